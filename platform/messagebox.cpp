@@ -1,1 +1,146 @@
-// placeholder until implemented
+#include "messagebox.h"
+
+#include "inputblock.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <optional>
+
+namespace {
+
+MessageBoxPresenter* installedPresenter = nullptr;
+
+QMessageBox::Icon iconOf(unsigned type)
+{
+    switch (type & 0xF0) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// The button set, first button first: it is the default button.
+QList<QMessageBox::StandardButton> buttonsOf(unsigned type)
+{
+    switch (type & 0x0F) {
+    case MB_ABORTRETRYIGNORE:
+        return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case MB_RETRYCANCEL:
+        return {QMessageBox::Retry, QMessageBox::Cancel};
+    default:
+        return {QMessageBox::Ok};
+    }
+}
+
+int resultOf(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return IDOK;
+    case QMessageBox::Abort:
+        return IDABORT;
+    case QMessageBox::Retry:
+        return IDRETRY;
+    case QMessageBox::Ignore:
+        return IDIGNORE;
+    default:
+        return IDCANCEL;
+    }
+}
+
+// A box that, when its set has no Cancel or OK, can be answered only with one of its
+// buttons: Qt would otherwise let Escape and the close command pick Abort.
+class PlatformMessageBox : public QMessageBox
+{
+public:
+    explicit PlatformMessageBox(const MessageBoxRequest& request)
+        : QMessageBox(iconOf(request.type), request.caption, request.text),
+          buttonsOnly_((request.type & 0x0F) == MB_ABORTRETRYIGNORE)
+    {
+        const auto buttons = buttonsOf(request.type);
+        for (const auto button : buttons)
+            addButton(button);
+        setDefaultButton(buttons.first());
+        if (buttonsOnly_)
+            setWindowFlag(Qt::WindowCloseButtonHint, false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (buttonsOnly_ && event->matches(QKeySequence::Cancel))
+            return;
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (buttonsOnly_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool buttonsOnly_;
+};
+
+// The real boxes. Each waits in a loop of its own, so only the handler that opened it
+// is held up; as the loops nest, a box opened later on top is always finished first.
+class PlatformPresenter : public MessageBoxPresenter
+{
+public:
+    int present(const MessageBoxRequest& request) override
+    {
+        PlatformMessageBox box(request);
+        std::optional<InputBlock> block;
+        if (request.blocksOtherWindows)
+            block.emplace(&box);
+
+        QEventLoop loop;
+        QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+        box.show();
+        box.raise();
+        box.activateWindow();
+        loop.exec();
+
+        box.hide();
+        block.reset();
+        // Unanswered only when the program is ending; no caller then repeats anything.
+        QAbstractButton* answer = box.clickedButton();
+        return answer ? resultOf(box.standardButton(answer)) : IDCANCEL;
+    }
+};
+
+} // namespace
+
+int messageBox(const QString& text, const QString& caption, unsigned type)
+{
+    return presentMessageBox({text, caption, type, false});
+}
+
+int presentMessageBox(const MessageBoxRequest& request)
+{
+    if (installedPresenter)
+        return installedPresenter->present(request);
+    static PlatformPresenter platformPresenter;
+    return platformPresenter.present(request);
+}
+
+void setMessageBoxPresenter(MessageBoxPresenter* presenter)
+{
+    installedPresenter = presenter;
+}
+
+MessageBoxPresenter* messageBoxPresenter()
+{
+    return installedPresenter;
+}

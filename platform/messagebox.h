@@ -35,6 +35,9 @@ struct MessageBoxRequest
 // handler started meanwhile may open a further box on top.
 int messageBox(const QString& text, const QString& caption, unsigned type = MB_OK);
 
+// Shows any request, the error report's included, through the installed presenter.
+int presentMessageBox(const MessageBoxRequest& request);
+
 // Who shows the boxes. The program uses the real boxes; tests install a scripted
 // presenter that records each request and answers it.
 class MessageBoxPresenter

@@ -11,6 +11,7 @@ class Timer : public QObject
     Q_OBJECT
 public:
     Timer(int intervalMs, std::function<void()> onTimer, QObject* owner);
+    ~Timer() override;
 
     // Raises EOutOfResources("Nicht genügend Timer verfügbar") when no timer can be had.
     void setEnabled(bool enabled);
