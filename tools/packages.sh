@@ -1,0 +1,41 @@
+# Debian 12 packages the two commands need, and the installer both use. Sourced by
+# ./run and ./test.
+
+# Compiler, build tools, Qt (the private headers carry the X11 native interface the
+# taskbar entry uses), Qt's own translations for the message-box buttons, and the
+# standard face the forms name.
+ZELVORA_BUILD_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libxcb1-dev
+    qt6-translations-l10n
+    fonts-dejavu-core fonts-dejavu-extra
+)
+
+# The display tests: a virtual X server and a real window manager, the X tools that
+# drive and inspect the program (xdpyinfo, xwininfo, xprop in x11-utils), screenshots
+# (imagemagick), the test scripts' interpreter, and process tools.
+ZELVORA_TEST_PACKAGES=(
+    xvfb xauth openbox x11-utils xdotool imagemagick
+    python3 procps strace
+)
+
+# Installs those of the given packages that are not installed yet; apt's lists are
+# refreshed only when something is missing.
+install_missing_packages() {
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing missing packages: ${missing[*]}"
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        as_root=(sudo)
+    fi
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Runs a command with a usable X display and window manager.
+#
+#   tools/with-display.sh <command> [args...]
+#
+# When DISPLAY already answers, the command simply runs on it. Otherwise a private
+# Xvfb (1024x768, 24 bits, no TCP, cookie authentication) and openbox are started on a
+# free display number, the command runs with DISPLAY and XAUTHORITY pointing at them,
+# and both are stopped afterwards. The exit code is the command's.
+set -euo pipefail
+
+if [ $# -eq 0 ]; then
+    echo "usage: $0 <command> [args...]" >&2
+    exit 2
+fi
+
+display_answers() {
+    [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1
+}
+
+if display_answers; then
+    exec "$@"
+fi
+
+workdir=$(mktemp -d "${TMPDIR:-/tmp}/zelvora-display.XXXXXX")
+xvfb_pid=
+wm_pid=
+
+stop_display() {
+    # The window manager first, so it does not complain about a vanished server.
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$workdir"
+}
+trap stop_display EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+export XAUTHORITY="$workdir/Xauthority"
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+
+# Waits up to $2 tenths of a second for the command in $1 to succeed.
+wait_until() {
+    local tries=$2
+    while [ "$tries" -gt 0 ]; do
+        if eval "$1" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+# A number another server holds fails on its lock file; try the next one then.
+started=
+for number in $(seq 99 199); do
+    [ -e "/tmp/.X${number}-lock" ] && continue
+    [ -e "/tmp/.X11-unix/X${number}" ] && continue
+    : >"$XAUTHORITY"
+    xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -auth "$XAUTHORITY" \
+        >"$workdir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$number"
+    if wait_until "kill -0 $xvfb_pid && xdpyinfo" 100; then
+        started=yes
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+done
+if [ -z "$started" ]; then
+    echo "with-display: could not start Xvfb" >&2
+    cat "$workdir/xvfb.log" >&2 || true
+    exit 1
+fi
+
+# A private configuration home keeps the user's own openbox settings out of the tests.
+XDG_CONFIG_HOME="$workdir/config" XDG_CACHE_HOME="$workdir/cache" \
+    openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+wm_pid=$!
+# The window manager is ready once it has announced itself on the root window.
+if ! wait_until "kill -0 $wm_pid && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" 100; then
+    echo "with-display: openbox did not start" >&2
+    cat "$workdir/openbox.log" >&2 || true
+    exit 1
+fi
+
+set +e
+"$@"
+status=$?
+set -e
+exit "$status"
