@@ -69,7 +69,9 @@ for number in $(seq 99 199); do
         >"$workdir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     export DISPLAY=":$number"
-    if wait_until "kill -0 $xvfb_pid && xdpyinfo" 100; then
+    # Ready when the server holding that number's lock is ours and answers: another
+    # server starting on the same number at the same moment would hold the lock instead.
+    if wait_until "kill -0 $xvfb_pid && [ \"\$(tr -d ' \\n' </tmp/.X${number}-lock)\" = $xvfb_pid ] && xdpyinfo" 100; then
         started=yes
         break
     fi
