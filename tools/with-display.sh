@@ -4,9 +4,9 @@
 #   tools/with-display.sh <command> [args...]
 #
 # When DISPLAY already answers, the command simply runs on it. Otherwise a private
-# Xvfb (1024x768, 24 bits, no TCP, cookie authentication) and openbox are started on a
-# free display number, the command runs with DISPLAY and XAUTHORITY pointing at them,
-# and both are stopped afterwards. The exit code is the command's.
+# Xvfb (1024x768, 24 bits, no TCP, cookie authentication) and openbox are started on
+# a free display number, the command runs with DISPLAY and XAUTHORITY pointing at
+# them, and both are stopped afterwards. The exit code is the command's.
 set -euo pipefail
 
 if [ $# -eq 0 ]; then
@@ -65,7 +65,9 @@ for number in $(seq 99 199); do
     [ -e "/tmp/.X11-unix/X${number}" ] && continue
     : >"$XAUTHORITY"
     xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -auth "$XAUTHORITY" \
+    # Without -noreset the server resets whenever its last client leaves and refuses
+    # connections meanwhile, which the readiness probe below would provoke.
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset -auth "$XAUTHORITY" \
         >"$workdir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     export DISPLAY=":$number"
