@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <optional>
 
 namespace {
@@ -26,32 +27,23 @@ QMessageBox::Icon iconOf(unsigned type)
     }
 }
 
+struct ButtonSpec
+{
+    QMessageBox::StandardButton button;
+    int result;
+};
+
 // The button set, first button first: it is the default button.
-QList<QMessageBox::StandardButton> buttonsOf(unsigned type)
+QList<ButtonSpec> buttonsOf(unsigned type)
 {
     switch (type & 0x0F) {
     case MB_ABORTRETRYIGNORE:
-        return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+        return {
+            {QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
     case MB_RETRYCANCEL:
-        return {QMessageBox::Retry, QMessageBox::Cancel};
+        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
     default:
-        return {QMessageBox::Ok};
-    }
-}
-
-int resultOf(QMessageBox::StandardButton button)
-{
-    switch (button) {
-    case QMessageBox::Ok:
-        return IDOK;
-    case QMessageBox::Abort:
-        return IDABORT;
-    case QMessageBox::Retry:
-        return IDRETRY;
-    case QMessageBox::Ignore:
-        return IDIGNORE;
-    default:
-        return IDCANCEL;
+        return {{QMessageBox::Ok, IDOK}};
     }
 }
 
@@ -65,11 +57,31 @@ public:
           buttonsOnly_((request.type & 0x0F) == MB_ABORTRETRYIGNORE)
     {
         const auto buttons = buttonsOf(request.type);
-        for (const auto button : buttons)
-            addButton(button);
-        setDefaultButton(buttons.first());
+        for (const auto& spec : buttons) {
+            // Qt sorts standard buttons by role, which would put Abort behind Ignore.
+            // Buttons of one role keep the order given, so each joins as an action
+            // under Qt's own translated caption.
+            QPushButton* standard = addButton(spec.button);
+            const QString caption = standard->text();
+            removeButton(standard);
+            delete standard;
+            QPushButton* button = addButton(caption, QMessageBox::ActionRole);
+            answers_.append({button, spec.result});
+            if (spec.result == IDCANCEL || buttons.size() == 1)
+                setEscapeButton(button);
+        }
+        setDefaultButton(answers_.first().first);
         if (buttonsOnly_)
             setWindowFlag(Qt::WindowCloseButtonHint, false);
+    }
+
+    int answer() const
+    {
+        for (const auto& [button, result] : answers_)
+            if (button == clickedButton())
+                return result;
+        // Unanswered only when the program is ending; no caller then repeats anything.
+        return IDCANCEL;
     }
 
 protected:
@@ -91,6 +103,7 @@ protected:
 
 private:
     bool buttonsOnly_;
+    QList<std::pair<QPushButton*, int>> answers_;
 };
 
 // The real boxes. Each waits in a loop of its own, so only the handler that opened it
@@ -114,9 +127,7 @@ public:
 
         box.hide();
         block.reset();
-        // Unanswered only when the program is ending; no caller then repeats anything.
-        QAbstractButton* answer = box.clickedButton();
-        return answer ? resultOf(box.standardButton(answer)) : IDCANCEL;
+        return box.answer();
     }
 };
 
