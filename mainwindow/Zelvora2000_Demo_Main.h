@@ -34,6 +34,9 @@ protected:
     void loadDescription() override;
 
 private:
+    // One of the 200 characters the Start button scatters over the picture.
+    void drawRandomCharacter();
+
     std::unique_ptr<Ui::TForm1> ui_;
 };
 
