@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Benchmarks of the real program on an X server under a window manager.
+
+  startup   time from process start to its first window mapped, and peak RSS, against a
+            bare Qt program showing one 640x480 window; alternating runs, median ratios
+  boot      time from answering the welcome box to the error dialog mapped, against
+            26.0 s; then CPU use while idle after step 68
+  crash     time from answering the crash box to the farewell box mapped, against the
+            nominal 0.98 s (98 ticks of 10 ms)
+
+Prints figures and ratios; it never fails on a figure. Run it through bench/run.
+"""
+
+import argparse
+import os
+import re
+import signal
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from desktop import WELCOME_BOX, Program, press, search, tool, wait_for  # noqa: E402
+
+ERROR_DIALOG = "Ein klitzekleiner Error has occured"
+
+
+class MapWatcher:
+    """Records when the window manager maps each top-level frame, as xev reports it."""
+
+    def __init__(self):
+        self.maps = {}
+        self.lock = threading.Lock()
+        self.xev = subprocess.Popen(["xev", "-root", "-event", "substructure"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        threading.Thread(target=self._read, daemon=True).start()
+        time.sleep(0.3)
+
+    def _read(self):
+        pending = None
+        for raw in self.xev.stdout:
+            line = raw.decode(errors="replace")
+            if line.startswith("MapNotify"):
+                pending = time.monotonic()
+            elif pending is not None:
+                match = re.search(r"window (0x[0-9a-f]+), override (\w+)", line)
+                if match and match.group(2) == "NO":
+                    with self.lock:
+                        self.maps.setdefault(int(match.group(1), 16), pending)
+                pending = None
+
+    def mapped_at(self, client):
+        """When the frame around a client window was mapped."""
+        parent = re.search(r"Parent window id: (0x[0-9a-f]+)",
+                           tool("xwininfo", "-children", "-id", str(client))).group(1)
+        frame = int(parent, 16)
+        return wait_for(lambda: self.maps.get(frame), 5, "the frame's map event")
+
+    def stop(self):
+        self.xev.kill()
+        self.xev.wait()
+
+
+def terminate_and_measure(process):
+    """Ends a process with SIGTERM; returns its peak resident set in KiB."""
+    process.send_signal(signal.SIGTERM)
+    _, _, usage = os.wait4(process.pid, 0)
+    process.returncode = 0
+    return usage.ru_maxrss
+
+
+def bare_window_run(baseline, watcher):
+    started = time.monotonic()
+    process = subprocess.Popen([baseline], stderr=subprocess.DEVNULL)
+    window = wait_for(lambda: search(pid=process.pid), 20, "the bare window")[0]
+    mapped = watcher.mapped_at(window)
+    time.sleep(1.0)
+    return mapped - started, terminate_and_measure(process)
+
+
+def program_run(program_path, watcher):
+    started = time.monotonic()
+    program = Program(program_path)
+    box = program.wait_window(WELCOME_BOX)
+    mapped = watcher.mapped_at(box)
+    program.answer(box)
+    program.wait_main_window()
+    time.sleep(1.0)
+    return mapped - started, terminate_and_measure(program.process)
+
+
+def bench_startup(args, watcher):
+    program_times, program_rss, bare_times, bare_rss = [], [], [], []
+    for _ in range(args.runs):
+        seconds, rss = bare_window_run(args.baseline, watcher)
+        bare_times.append(seconds)
+        bare_rss.append(rss)
+        seconds, rss = program_run(args.program, watcher)
+        program_times.append(seconds)
+        program_rss.append(rss)
+    print(f"start-up to first window mapped ({args.runs} alternating runs, median):")
+    print(f"  bare Qt window {1000 * statistics.median(bare_times):7.1f} ms   "
+          f"runs: {', '.join(f'{1000 * t:.0f}' for t in bare_times)}")
+    print(f"  zelvora2000    {1000 * statistics.median(program_times):7.1f} ms   "
+          f"runs: {', '.join(f'{1000 * t:.0f}' for t in program_times)}")
+    ratio = statistics.median(program_times) / statistics.median(bare_times)
+    print(f"  ratio {ratio:.2f}x (target <= 1.10x)")
+    print("peak resident memory (median):")
+    print(f"  bare Qt window {statistics.median(bare_rss) / 1024:7.1f} MiB")
+    print(f"  zelvora2000    {statistics.median(program_rss) / 1024:7.1f} MiB")
+    ratio = statistics.median(program_rss) / statistics.median(bare_rss)
+    print(f"  ratio {ratio:.2f}x (target <= 1.15x)")
+
+
+def cpu_seconds(pid):
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    # utime and stime are fields 14 and 15 of the whole line.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def bench_boot(args, watcher):
+    for run in range(args.boot_runs):
+        program = Program(args.program)
+        box = program.wait_window(WELCOME_BOX)
+        answered = press("Return", window=box)
+        dialog = program.wait_window(ERROR_DIALOG, timeout=60)
+        seconds = watcher.mapped_at(dialog) - answered
+        print(f"welcome box answered to error dialog mapped, run {run + 1}: {seconds:.3f} s, "
+              f"{seconds / 26.0:.4f}x 26.0 s (target within 0.5 %)")
+        # With no option ticked the dialog closes without a box; step 68 follows 8 s later.
+        program.close_through_window_manager(dialog)
+        program.wait_gone(dialog)
+        time.sleep(9.0)
+        first, begun = cpu_seconds(program.pid), time.monotonic()
+        time.sleep(args.idle_seconds)
+        used, elapsed = cpu_seconds(program.pid) - first, time.monotonic() - begun
+        print(f"  idle after step 68: {100 * used / elapsed:.3f} % CPU over {elapsed:.1f} s "
+              f"(target < 0.2 %)")
+        terminate_and_measure(program.process)
+
+
+def bench_crash(args, watcher):
+    durations = []
+    for _ in range(args.runs):
+        program = Program(args.program)
+        program.answer(program.wait_window(WELCOME_BOX))
+        main = program.wait_main_window()
+        press("Return", window=main)
+        crash_box = program.wait_window("Fehler")
+        answered = press("Return", window=crash_box)
+        farewell = program.wait_window("Auf Wiedersehen", timeout=30)
+        durations.append(watcher.mapped_at(farewell) - answered)
+        terminate_and_measure(program.process)
+    median = statistics.median(durations)
+    print(f"crash box answered to farewell box mapped ({args.runs} runs): median "
+          f"{1000 * median:.0f} ms, {median / 0.98:.3f}x nominal 0.98 s (target 0.97-1.03x)")
+    print(f"  runs: {', '.join(f'{1000 * d:.0f} ms' for d in durations)}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--baseline", required=True)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--boot-runs", type=int, default=1)
+    parser.add_argument("--idle-seconds", type=float, default=20.0)
+    parser.add_argument("benches", nargs="*", default=["startup", "crash", "boot"])
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        raise SystemExit("needs an X display: run it through bench/run")
+
+    watcher = MapWatcher()
+    try:
+        for name in args.benches:
+            {"startup": bench_startup, "boot": bench_boot, "crash": bench_crash}[name](args, watcher)
+    finally:
+        watcher.stop()
+
+
+if __name__ == "__main__":
+    main()
