@@ -133,12 +133,17 @@ def activate(window):
 
 
 def press(*keys, window=None):
-    """Presses keys in the active window (the given one, activated first)."""
+    """Presses keys in the active window (the given one, activated first). Returns the
+    moment the last key was sent."""
     if window is not None:
         activate(window)
+    sent = None
     for key in keys:
-        tool("xdotool", "key", "--delay", "40", key)
-        time.sleep(0.05)
+        if sent is not None:
+            time.sleep(0.05)
+        sent = time.monotonic()
+        tool("xdotool", "key", key)
+    return sent
 
 
 def click(x, y):
@@ -290,8 +295,7 @@ class DesktopTestCase(unittest.TestCase):
         window and the moment the welcome box was answered."""
         program = self.start_program()
         box = program.wait_window(WELCOME_BOX)
-        press("Return", window=box)
-        answered = time.monotonic()
+        answered = press("Return", window=box)
         main = program.wait_main_window()
         return program, main, answered
 

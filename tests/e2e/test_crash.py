@@ -72,8 +72,7 @@ class CrashSequence(DesktopTestCase):
         press("Return", window=main)
         crash_box = program.wait_window(CRASH_BOX)
         self.assertEqual(window_name(main), APPLICATION_TITLE, "renamed only after the box")
-        program.answer(crash_box)
-        answered = time.monotonic()
+        answered = press("Return", window=crash_box)
 
         farewell_box = program.wait_window(FAREWELL_BOX, timeout=10)
         elapsed = time.monotonic() - answered
