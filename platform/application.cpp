@@ -1,1 +1,100 @@
-// placeholder until implemented
+#include "platform/application.h"
+
+#include "platform/lookandfeel.h"
+#include "platform/sessionend.h"
+#include "platform/taskbarentry.h"
+
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+Application* current = nullptr;
+
+// Button captions of the boxes come from Qt's own translations, in the desktop's language.
+void loadQtTranslations(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : qt_(argc, argv)
+{
+    current = this;
+    // Only the end request ends the loop: answering the welcome box closes the last
+    // visible window, and that must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    LookAndFeel::apply(qt_);
+    loadQtTranslations(qt_);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
+    endProgramOnSessionEnd();
+
+    // The entry exists from the start: the welcome box is open before any form is shown.
+    taskbarEntry_ = std::make_unique<TaskbarEntry>([this]() -> QWidget* { return mainForm_; });
+    taskbarEntry_->show();
+}
+
+Application::~Application()
+{
+    deleteForms();
+    taskbarEntry_.reset();
+    current = nullptr;
+}
+
+Application* Application::instance()
+{
+    return current;
+}
+
+void Application::Initialize() {}
+
+void Application::setTitle(const QString& title)
+{
+    // Not the display name: Qt would append that to every window caption.
+    title_ = title;
+    taskbarEntry_->setTitle(title);
+}
+
+QString Application::title() const
+{
+    return title_;
+}
+
+int Application::Run()
+{
+    if (mainForm_)
+        mainForm_->show();
+    qt_.exec();
+    deleteForms();
+    return 0;
+}
+
+void Application::Terminate()
+{
+    // exit() rather than quit(): quit() would first close every window, and closing
+    // runs the forms' close handlers.
+    QMetaObject::invokeMethod(
+        &qt_, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void Application::adopt(Form* form)
+{
+    forms_.append(form);
+    TaskbarEntry::excludeFromTaskbar(form);
+    form->setWindowIcon(QApplication::windowIcon());
+}
+
+void Application::deleteForms()
+{
+    // The latest first: a later form may still refer to an earlier one.
+    while (!forms_.isEmpty())
+        delete forms_.takeLast().data();
+}

@@ -54,7 +54,10 @@ public:
 private:
     void adopt(Form* form);
 
+    void deleteForms();
+
     QApplication qt_;
+    QString title_;
     std::unique_ptr<TaskbarEntry> taskbarEntry_;
     QList<QPointer<Form>> forms_;
     QPointer<Form> mainForm_;

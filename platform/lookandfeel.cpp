@@ -1,1 +1,66 @@
-// placeholder until implemented
+#include "platform/lookandfeel.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+
+// The classic colour scheme, fixed so the desktop's theme cannot change it.
+QPalette classicPalette()
+{
+    const QColor face(0xC0, 0xC0, 0xC0);
+    const QColor grey(0x80, 0x80, 0x80);
+    QPalette palette;
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, face);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x80));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Light, Qt::white);
+    palette.setColor(QPalette::Midlight, QColor(0xDF, 0xDF, 0xDF));
+    palette.setColor(QPalette::Mid, grey);
+    palette.setColor(QPalette::Dark, grey);
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    palette.setColor(QPalette::PlaceholderText, grey);
+    palette.setColor(QPalette::Link, QColor(0x00, 0x00, 0xFF));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, grey);
+    return palette;
+}
+
+} // namespace
+
+QString LookAndFeel::standardFace()
+{
+    return QStringLiteral("DejaVu Sans Condensed");
+}
+
+QFont LookAndFeel::standardFont()
+{
+    QFont font(standardFace());
+    font.setPixelSize(standardPixelSize);
+    // Bilevel glyphs on the full hinting grid: sharp strokes and whole-pixel advances,
+    // as text looked on the screens this program imitates.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+void LookAndFeel::apply(QApplication& app)
+{
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+        app.setStyle(style);
+    app.setPalette(classicPalette());
+    app.setFont(standardFont());
+}

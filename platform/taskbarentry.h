@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -7,7 +8,8 @@
 // the application title and icon and nothing else. The forms are kept off the
 // taskbar, so the entry keeps the title whatever caption the main form gets.
 // Activating the entry brings the program's active form forward; its Close command
-// closes the main form, once there is one.
+// closes the main form, once there is one. The program is minimized and restored as a
+// whole through the entry, as the forms have none of their own.
 class TaskbarEntry : public QWidget
 {
     Q_OBJECT
@@ -21,8 +23,13 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void activateForm();
+
     std::function<QWidget*()> mainForm_;
+    // The form the user worked in last: activating the entry brings it back.
+    QPointer<QWidget> lastActive_;
 };

@@ -1,0 +1,103 @@
+#include "platform/captionpanel.h"
+#include "platform/lookandfeel.h"
+
+#include <QApplication>
+#include <QTest>
+
+class TestCaptionPanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void captionIsCentredOnTheWholePanel_data();
+    void captionIsCentredOnTheWholePanel();
+    void wideCaptionIsCutAtBothEnds();
+    void isNoTabStop();
+};
+
+namespace {
+
+const QString longCaption =
+    QStringLiteral("Start wurde gedrückt! So ein Mist! Dieses Feature wurde noch nicht "
+                   "integriert! Das zieht Fehler nach sich!");
+
+QImage render(const QString& caption, QSize size)
+{
+    CaptionPanel panel;
+    panel.setCaption(caption);
+    panel.resize(size);
+    return panel.grab().toImage();
+}
+
+bool isInk(QRgb pixel)
+{
+    return QColor(pixel) == Qt::black;
+}
+
+} // namespace
+
+void TestCaptionPanel::initTestCase()
+{
+    LookAndFeel::apply(*qApp);
+}
+
+void TestCaptionPanel::captionIsCentredOnTheWholePanel_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("short caption") << QStringLiteral("KI Info") << QSize(200, 28);
+    QTest::newRow("short caption, odd size") << QStringLiteral("Hallo Welt") << QSize(131, 23);
+    QTest::newRow("caption wider than the panel") << longCaption << QSize(300, 28);
+}
+
+// Centred means: the same caption on a panel larger by (dx, dy) appears shifted by
+// half of that, and nothing of it is lost or added inside the smaller panel.
+void TestCaptionPanel::captionIsCentredOnTheWholePanel()
+{
+    QFETCH(QString, caption);
+    QFETCH(QSize, size);
+    // Same parity, so that half the difference is a whole number of pixels.
+    const QSize larger(1200 + size.width() % 2, size.height() + 20);
+    const QImage small = render(caption, size);
+    const QImage wide = render(caption, larger);
+    const QPoint shift((larger.width() - size.width()) / 2, (larger.height() - size.height()) / 2);
+
+    int ink = 0;
+    for (int y = 1; y < size.height() - 1; ++y) {
+        for (int x = 1; x < size.width() - 1; ++x) {
+            QCOMPARE(isInk(small.pixel(x, y)), isInk(wide.pixel(x + shift.x(), y + shift.y())));
+            ink += isInk(small.pixel(x, y));
+        }
+    }
+    QVERIFY(ink > 0);
+}
+
+void TestCaptionPanel::wideCaptionIsCutAtBothEnds()
+{
+    const QImage image = render(longCaption, QSize(300, 28));
+    auto inkInColumns = [&](int from, int to) {
+        int ink = 0;
+        for (int x = from; x <= to; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                ink += isInk(image.pixel(x, y));
+        return ink;
+    };
+    QVERIFY(inkInColumns(1, 6) > 0);
+    QVERIFY(inkInColumns(300 - 7, 300 - 2) > 0);
+    // The raised bevel stays whole: white top and left, dark grey bottom and right.
+    for (int y = 0; y < 27; ++y) {
+        QCOMPARE(QColor(image.pixel(0, y)), QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(299, y + 1)), QColor(0x80, 0x80, 0x80));
+    }
+    QCOMPARE(QColor(image.pixel(150, 0)), QColor(Qt::white));
+    QCOMPARE(QColor(image.pixel(150, 27)), QColor(0x80, 0x80, 0x80));
+}
+
+void TestCaptionPanel::isNoTabStop()
+{
+    CaptionPanel panel;
+    QCOMPARE(panel.focusPolicy(), Qt::NoFocus);
+}
+
+QTEST_MAIN(TestCaptionPanel)
+#include "tst_captionpanel.moc"
