@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -39,6 +40,21 @@ QPalette classicPalette()
     return palette;
 }
 
+// The classic style with the tighter gap between a check box and its text that the
+// layouts were made for: with Qt's wider gap "Gar nix laden" no longer fits its box.
+class ClassicStyle : public QProxyStyle
+{
+public:
+    ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_CheckBoxLabelSpacing)
+            return 3;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 } // namespace
 
 QString LookAndFeel::standardFace()
@@ -59,8 +75,7 @@ QFont LookAndFeel::standardFont()
 
 void LookAndFeel::apply(QApplication& app)
 {
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
-        app.setStyle(style);
+    app.setStyle(new ClassicStyle);
     app.setPalette(classicPalette());
     app.setFont(standardFont());
 }
