@@ -7,7 +7,6 @@ focused window, so the window manager sees every key as a person's key would be.
 
 import os
 import re
-import signal
 import subprocess
 import sys
 import tempfile
