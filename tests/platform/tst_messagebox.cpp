@@ -1,0 +1,282 @@
+#include "boxdriver.h"
+#include "otherwindow.h"
+#include "platform/lookandfeel.h"
+#include "platform/messagebox.h"
+#include "platform/timer.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace BoxDriver;
+
+namespace {
+
+const QString text = QStringLiteral("Wollen Sie wirklich?");
+const QString caption = QStringLiteral("Frage");
+// Stands in the tables for "the box ignores this and stays open".
+constexpr int staysOpen = 0;
+
+struct BoxType
+{
+    const char* name;
+    uint type;
+    int enter;
+    // What Escape and the close command answer.
+    int dismiss;
+};
+
+constexpr BoxType boxTypes[] = {
+    {"OK", 0x00, IDOK, IDOK},
+    {"Abort/Retry/Ignore", 0x02, IDABORT, staysOpen},
+    {"Abort/Retry/Ignore, stop sign", 0x12, IDABORT, staysOpen},
+    {"Retry/Cancel, stop sign", 0x15, IDRETRY, IDCANCEL},
+    {"OK, exclamation mark", 0x30, IDOK, IDOK},
+    {"Retry/Cancel, exclamation mark", 0x35, IDRETRY, IDCANCEL},
+    {"OK, information sign", 0x40, IDOK, IDOK},
+};
+
+enum CloseCommand { CloseCall, CloseEvent, UsersCloseEvent };
+
+} // namespace
+
+class MessageBoxTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void buttonsIconAndDefault_data();
+    void buttonsIconAndDefault();
+    void keys_data();
+    void keys();
+    void closeCommand_data();
+    void closeCommand();
+    void otherWindowsStayUsableWhileABoxWaits();
+    void boxOpenedOnTopReturnsFirst();
+    void outerBoxAnsweredFirstReturnsAfterInnerOne();
+};
+
+void MessageBoxTest::initTestCase()
+{
+    LookAndFeel::apply(*qApp);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void MessageBoxTest::buttonsIconAndDefault_data()
+{
+    QTest::addColumn<uint>("type");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("closeButton");
+
+    const QStringList ok{"OK"};
+    const QStringList abortRetryIgnore{"Abort", "Retry", "Ignore"};
+    const QStringList retryCancel{"Retry", "Cancel"};
+    QTest::newRow("OK") << 0x00u << ok << int(QMessageBox::NoIcon) << true;
+    QTest::newRow("Abort/Retry/Ignore") << 0x02u << abortRetryIgnore << int(QMessageBox::NoIcon) << false;
+    QTest::newRow("Abort/Retry/Ignore, stop sign")
+        << 0x12u << abortRetryIgnore << int(QMessageBox::Critical) << false;
+    QTest::newRow("Retry/Cancel, stop sign") << 0x15u << retryCancel << int(QMessageBox::Critical) << true;
+    QTest::newRow("OK, exclamation mark") << 0x30u << ok << int(QMessageBox::Warning) << true;
+    QTest::newRow("Retry/Cancel, exclamation mark")
+        << 0x35u << retryCancel << int(QMessageBox::Warning) << true;
+    QTest::newRow("OK, information sign") << 0x40u << ok << int(QMessageBox::Information) << true;
+}
+
+void MessageBoxTest::buttonsIconAndDefault()
+{
+    QFETCH(uint, type);
+    QFETCH(QStringList, buttons);
+    QFETCH(int, icon);
+    QFETCH(bool, closeButton);
+
+    QStringList shownButtons;
+    int shownIcon = -1;
+    QString defaultButton;
+    bool hasCloseButton = false;
+    bool ownerless = false;
+    QString shownText;
+    whenOpen(caption, [&](QMessageBox* box) {
+        for (QAbstractButton* button : buttonsLeftToRight(box))
+            shownButtons.append(captionOf(button));
+        shownIcon = box->icon();
+        defaultButton = captionOf(box->defaultButton());
+        hasCloseButton = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        ownerless = box->parentWidget() == nullptr;
+        shownText = box->text();
+        answerIfStillOpen(box);
+    });
+    messageBox(text, caption, type);
+
+    QCOMPARE(shownText, text);
+    QCOMPARE(shownButtons.join(u", "), buttons.join(u", "));
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(defaultButton, buttons.constFirst());
+    QCOMPARE(hasCloseButton, closeButton);
+    QVERIFY(ownerless);
+}
+
+void MessageBoxTest::keys_data()
+{
+    QTest::addColumn<uint>("type");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+    for (const BoxType& box : boxTypes) {
+        QTest::addRow("%s, Enter", box.name) << box.type << int(Qt::Key_Return) << box.enter;
+        QTest::addRow("%s, Escape", box.name) << box.type << int(Qt::Key_Escape) << box.dismiss;
+    }
+}
+
+void MessageBoxTest::keys()
+{
+    QFETCH(uint, type);
+    QFETCH(int, key);
+    QFETCH(int, expected);
+
+    bool stayedOpen = false;
+    whenOpen(caption, [&](QMessageBox* box) {
+        press(box, Qt::Key(key));
+        // Escape answers through an animated click; give it time to land.
+        QTimer::singleShot(400, box, [&stayedOpen, box] {
+            stayedOpen = box->isVisible();
+            answerIfStillOpen(box);
+        });
+    });
+    const int result = messageBox(text, caption, type);
+
+    if (expected == staysOpen) {
+        QVERIFY(stayedOpen);
+        QCOMPARE(result, int(IDABORT));
+    } else {
+        QVERIFY(!stayedOpen);
+        QCOMPARE(result, expected);
+    }
+}
+
+void MessageBoxTest::closeCommand_data()
+{
+    QTest::addColumn<uint>("type");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("expected");
+    for (const BoxType& box : boxTypes) {
+        QTest::addRow("%s, close()", box.name) << box.type << int(CloseCall) << box.dismiss;
+        QTest::addRow("%s, close event", box.name) << box.type << int(CloseEvent) << box.dismiss;
+        QTest::addRow("%s, user's close", box.name) << box.type << int(UsersCloseEvent) << box.dismiss;
+    }
+}
+
+void MessageBoxTest::closeCommand()
+{
+    QFETCH(uint, type);
+    QFETCH(int, command);
+    QFETCH(int, expected);
+
+    bool stayedOpen = false;
+    bool accepted = false;
+    whenOpen(caption, [&](QMessageBox* box) {
+        if (command == CloseCall) {
+            accepted = box->close();
+        } else if (command == UsersCloseEvent) {
+            accepted = requestCloseAsUser(box);
+        } else {
+            QCloseEvent event;
+            QCoreApplication::sendEvent(box, &event);
+            accepted = event.isAccepted();
+        }
+        QTimer::singleShot(200, box, [&stayedOpen, box] {
+            stayedOpen = box->isVisible();
+            answerIfStillOpen(box);
+        });
+    });
+    const int result = messageBox(text, caption, type);
+
+    QCOMPARE(accepted, expected != staysOpen);
+    if (expected == staysOpen) {
+        QVERIFY(stayedOpen);
+        QCOMPARE(result, int(IDABORT));
+    } else {
+        QVERIFY(!stayedOpen);
+        QCOMPARE(result, expected);
+    }
+}
+
+void MessageBoxTest::otherWindowsStayUsableWhileABoxWaits()
+{
+    OtherWindow other;
+    bool waiting = false;
+    int ticksWhileWaiting = 0;
+    Timer timer(
+        30, [&] { ticksWhileWaiting += waiting; }, &other.window);
+    timer.setEnabled(true);
+
+    int clicksWhileWaiting = -1;
+    bool otherEnabled = false;
+    whenOpen(caption, [&](QMessageBox* box) {
+        click(other.button);
+        clicksWhileWaiting = other.clicks;
+        otherEnabled = other.window.isEnabled();
+        QTimer::singleShot(300, box, [box] { click(box->defaultButton()); });
+    });
+    waiting = true;
+    const int result = messageBox(text, caption, MB_OK);
+    waiting = false;
+
+    QCOMPARE(result, int(IDOK));
+    QCOMPARE(clicksWhileWaiting, 1);
+    QVERIFY(otherEnabled);
+    QVERIFY2(ticksWhileWaiting >= 3, qPrintable(QString::number(ticksWhileWaiting)));
+}
+
+void MessageBoxTest::boxOpenedOnTopReturnsFirst()
+{
+    OtherWindow other;
+    QStringList returns;
+    QObject::connect(other.button, &QPushButton::clicked, [&] {
+        messageBox(QStringLiteral("Oben"), QStringLiteral("Innen"), MB_ICONWARNING);
+        returns.append(QStringLiteral("inner"));
+    });
+
+    bool bothOpen = false;
+    whenOpen(caption, [&](QMessageBox* outer) {
+        whenOpen(QStringLiteral("Innen"), [&, outer](QMessageBox* inner) {
+            bothOpen = outer->isVisible() && inner->isVisible();
+            click(inner->defaultButton());
+        });
+        click(other.button);
+        click(buttonCaptioned(outer, QStringLiteral("Cancel")));
+    });
+    const int result = messageBox(text, caption, MB_RETRYCANCEL);
+    returns.append(QStringLiteral("outer"));
+
+    QVERIFY(bothOpen);
+    QCOMPARE(returns, QStringList({"inner", "outer"}));
+    QCOMPARE(result, int(IDCANCEL));
+}
+
+void MessageBoxTest::outerBoxAnsweredFirstReturnsAfterInnerOne()
+{
+    OtherWindow other;
+    QStringList events;
+    QObject::connect(other.button, &QPushButton::clicked, [&] {
+        const int inner = messageBox(QStringLiteral("Oben"), QStringLiteral("Innen"), MB_ABORTRETRYIGNORE);
+        events.append(QStringLiteral("inner returned %1").arg(inner));
+    });
+
+    whenOpen(caption, [&](QMessageBox* outer) {
+        whenOpen(QStringLiteral("Innen"), [&, outer](QMessageBox* inner) {
+            click(buttonCaptioned(outer, QStringLiteral("Cancel")));
+            events.append(outer->isVisible() ? QStringLiteral("outer still shown")
+                                             : QStringLiteral("outer answered"));
+            // The outer call must still be waiting a while after its answer.
+            QTimer::singleShot(200, inner,
+                               [inner] { click(buttonCaptioned(inner, QStringLiteral("Ignore"))); });
+        });
+        click(other.button);
+    });
+    const int result = messageBox(text, caption, MB_RETRYCANCEL | MB_ICONWARNING);
+    events.append(QStringLiteral("outer returned %1").arg(result));
+
+    QCOMPARE(events, QStringList({"outer answered", "inner returned 5", "outer returned 2"}));
+}
+
+QTEST_MAIN(MessageBoxTest)
+#include "tst_messagebox.moc"

@@ -1,0 +1,177 @@
+#include "platform/errors.h"
+#include "platform/timer.h"
+#include "tests/support/scriptedmessagebox.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+// Timing checks compare against what the wrong behaviour would give, with wide
+// margins: a loaded machine delays ticks, it never makes them early.
+class TimerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void enablingAnEnabledTimerKeepsItsPeriod();
+    void disablingAndEnablingRestartsThePeriod();
+    void ticksAreNeverEarly();
+    void disabledTimerStaysSilent();
+    void errorInTheTickHandlerIsReportedAndTheTimerGoesOn();
+    void noTimerLeftRaisesTheError();
+    void disabledOrDestroyedTimersGiveTheirTimerBack();
+};
+
+void TimerTest::cleanup()
+{
+    Timer::setTimerLimitForTesting(-1);
+}
+
+void TimerTest::enablingAnEnabledTimerKeepsItsPeriod()
+{
+    QElapsedTimer clock;
+    qint64 firstTick = -1;
+    qint64 enabledAgain = -1;
+    QObject owner;
+    Timer timer(
+        300, [&] { firstTick = firstTick < 0 ? clock.elapsed() : firstTick; }, &owner);
+
+    clock.start();
+    timer.setEnabled(true);
+    QTimer::singleShot(200, &owner, [&] {
+        enabledAgain = clock.elapsed();
+        timer.setEnabled(true);
+    });
+    QTRY_VERIFY(firstTick >= 0);
+
+    QVERIFY2(enabledAgain >= 0 && enabledAgain < firstTick, qPrintable(QString::number(enabledAgain)));
+    // A restart would have put the first tick a full period after enabling again.
+    QVERIFY2(
+        firstTick < enabledAgain + 250,
+        qPrintable(
+            QStringLiteral("enabled again at %1 ms, first tick at %2 ms").arg(enabledAgain).arg(firstTick)));
+    QVERIFY(timer.enabled());
+}
+
+void TimerTest::disablingAndEnablingRestartsThePeriod()
+{
+    QElapsedTimer clock;
+    qint64 firstTick = -1;
+    qint64 enabledAgain = -1;
+    QObject owner;
+    Timer timer(
+        300, [&] { firstTick = firstTick < 0 ? clock.elapsed() : firstTick; }, &owner);
+
+    clock.start();
+    timer.setEnabled(true);
+    QTimer::singleShot(200, &owner, [&] {
+        timer.setEnabled(false);
+        enabledAgain = clock.elapsed();
+        timer.setEnabled(true);
+    });
+    QTRY_VERIFY(firstTick >= 0);
+
+    QVERIFY2(enabledAgain >= 0 && enabledAgain < 300, qPrintable(QString::number(enabledAgain)));
+    QVERIFY2(
+        firstTick >= enabledAgain + 280,
+        qPrintable(
+            QStringLiteral("enabled again at %1 ms, first tick at %2 ms").arg(enabledAgain).arg(firstTick)));
+}
+
+void TimerTest::ticksAreNeverEarly()
+{
+    QElapsedTimer clock;
+    QList<qint64> ticks;
+    QObject owner;
+    Timer timer(
+        500, [&] { ticks.append(clock.elapsed()); }, &owner);
+
+    clock.start();
+    timer.setEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, 3000);
+
+    // Coarse timers would fire the first ticks of a 500 ms period up to 25 ms early.
+    QVERIFY2(ticks[0] >= 500 - 1, qPrintable(QString::number(ticks[0])));
+    QVERIFY2(ticks[1] >= 1000 - 1, qPrintable(QString::number(ticks[1])));
+}
+
+void TimerTest::disabledTimerStaysSilent()
+{
+    int ticks = 0;
+    QObject owner;
+    Timer timer(
+        20, [&] { ++ticks; }, &owner);
+    timer.setEnabled(true);
+    QTRY_VERIFY(ticks > 0);
+
+    timer.setEnabled(false);
+    const int ticksWhenDisabled = ticks;
+    QTest::qWait(200);
+
+    QCOMPARE(ticks, ticksWhenDisabled);
+    QVERIFY(!timer.enabled());
+}
+
+void TimerTest::errorInTheTickHandlerIsReportedAndTheTimerGoesOn()
+{
+    ScriptedMessageBox boxes;
+    int ticks = 0;
+    QObject owner;
+    Timer timer(
+        20,
+        [&] {
+            if (++ticks == 1)
+                throw EIntOverflow();
+        },
+        &owner);
+    timer.setEnabled(true);
+    QTRY_VERIFY(ticks >= 3);
+
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Integer-Überlauf.")});
+    QVERIFY(boxes.shown[0].blocksOtherWindows);
+    QVERIFY(timer.enabled());
+}
+
+void TimerTest::noTimerLeftRaisesTheError()
+{
+    QObject owner;
+    Timer timer(
+        500, [] {}, &owner);
+    Timer::setTimerLimitForTesting(0);
+
+    QString message;
+    try {
+        timer.setEnabled(true);
+    } catch (const EOutOfResources& error) {
+        message = error.message();
+    }
+
+    QCOMPARE(message, QStringLiteral("Nicht genügend Timer verfügbar"));
+    QVERIFY(!timer.enabled());
+}
+
+void TimerTest::disabledOrDestroyedTimersGiveTheirTimerBack()
+{
+    QObject owner;
+    Timer second(
+        500, [] {}, &owner);
+    Timer::setTimerLimitForTesting(1);
+    {
+        Timer first(
+            500, [] {}, &owner);
+        first.setEnabled(true);
+        QVERIFY_THROWS_EXCEPTION(EOutOfResources, second.setEnabled(true));
+        first.setEnabled(false);
+        second.setEnabled(true);
+        second.setEnabled(false);
+        first.setEnabled(true);
+    }
+
+    second.setEnabled(true);
+    // Enabling it again changes nothing, so it needs no further timer.
+    second.setEnabled(true);
+    QVERIFY(second.enabled());
+}
+
+QTEST_MAIN(TimerTest)
+#include "tst_timer.moc"
