@@ -1,12 +1,12 @@
 # Debian 12 packages the two commands need, and the installer both use. Sourced by
 # ./run and ./test.
 
-# Compiler, build tools, Qt (the private headers carry the X11 native interface the
-# taskbar entry uses), Qt's own translations for the message-box buttons, and the
-# standard face the forms name.
+# Compiler, build tools, Qt with the xcb headers the taskbar entry writes window
+# states with, Qt's own translations for the message-box buttons, and the standard
+# face the forms name.
 ZELVORA_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libxcb1-dev
     qt6-translations-l10n
     fonts-dejavu-core fonts-dejavu-extra
 )
