@@ -10,10 +10,7 @@
 #include <QEventLoop>
 #include <QMetaMethod>
 
-Form::Form(QWidget* owner) : QWidget(owner, Qt::Window)
-{
-    ScreenCursor::addForm(this);
-}
+Form::Form(QWidget* owner) : QWidget(owner, Qt::Window) {}
 
 Form::~Form()
 {
@@ -23,6 +20,7 @@ Form::~Form()
 void Form::create()
 {
     loadDescription();
+    ScreenCursor::addForm(this); // once its controls exist, so an override in force reaches them
     bindHandlers();
     invokeHandler(property("OnCreate").toByteArray());
 }

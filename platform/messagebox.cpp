@@ -2,9 +2,7 @@
 
 #include "inputblock.h"
 
-#include <QCloseEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <optional>
@@ -47,14 +45,14 @@ QList<ButtonSpec> buttonsOf(unsigned type)
     }
 }
 
-// A box that, when its set has no Cancel or OK, can be answered only with one of its
-// buttons: Qt would otherwise let Escape and the close command pick Abort.
+// A box whose Escape and close command answer Cancel, or OK when that is the only
+// button. A set with neither (Abort, Retry, Ignore) gets no escape button at all, so
+// Qt ignores both there and only the buttons answer.
 class PlatformMessageBox : public QMessageBox
 {
 public:
     explicit PlatformMessageBox(const MessageBoxRequest& request)
-        : QMessageBox(iconOf(request.type), request.caption, request.text),
-          buttonsOnly_((request.type & 0x0F) == MB_ABORTRETRYIGNORE)
+        : QMessageBox(iconOf(request.type), request.caption, request.text)
     {
         const auto buttons = buttonsOf(request.type);
         for (const auto& spec : buttons) {
@@ -71,7 +69,7 @@ public:
                 setEscapeButton(button);
         }
         setDefaultButton(answers_.first().first);
-        if (buttonsOnly_)
+        if ((request.type & 0x0F) == MB_ABORTRETRYIGNORE)
             setWindowFlag(Qt::WindowCloseButtonHint, false);
     }
 
@@ -84,25 +82,7 @@ public:
         return IDCANCEL;
     }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (buttonsOnly_ && event->matches(QKeySequence::Cancel))
-            return;
-        QMessageBox::keyPressEvent(event);
-    }
-
-    void closeEvent(QCloseEvent* event) override
-    {
-        if (buttonsOnly_) {
-            event->ignore();
-            return;
-        }
-        QMessageBox::closeEvent(event);
-    }
-
 private:
-    bool buttonsOnly_;
     QList<std::pair<QPushButton*, int>> answers_;
 };
 

@@ -79,6 +79,8 @@ void setCursor(TCursor cursor)
 void addForm(QWidget* form)
 {
     forms.append(form);
+    if (current != crDefault)
+        applyToForm(form);
 }
 
 void removeForm(QWidget* form)

@@ -15,7 +15,8 @@ enum TCursor : int {
 namespace ScreenCursor {
 TCursor cursor();
 void setCursor(TCursor cursor);
-// Forms register themselves so the override reaches them.
+// Forms register themselves once their controls exist; an override already in force
+// reaches them at once.
 void addForm(QWidget* form);
 void removeForm(QWidget* form);
 } // namespace ScreenCursor

@@ -49,6 +49,7 @@ private slots:
     void cleanup();
     void overrideReachesFormAndAllItsControls_data();
     void overrideReachesFormAndAllItsControls();
+    void formCreatedDuringAnOverrideShowsItAtOnce();
     void messageBoxesKeepTheirCursor();
     void controlsGetTheirOwnCursorBackAfterAnyOverride();
     void settingTheCurrentValueDoesNothing_data();
@@ -88,6 +89,20 @@ void ScreenCursorTest::overrideReachesFormAndAllItsControls()
     QCOMPARE(f.form.cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(shownBy(f.form.Button1), QStringLiteral("none"));
     QCOMPARE(shownBy(f.textControl), ::shape(Qt::IBeamCursor));
+}
+
+// The error dialog is created after the hourglass is already set.
+void ScreenCursorTest::formCreatedDuringAnOverrideShowsItAtOnce()
+{
+    ScreenCursor::setCursor(crHourGlass);
+    TestForm form;
+    form.create();
+
+    QCOMPARE(shownBy(&form), shape(Qt::WaitCursor));
+    QCOMPARE(shownBy(form.Button1), shape(Qt::WaitCursor));
+
+    ScreenCursor::setCursor(crDefault);
+    QCOMPARE(shownBy(form.Button1), QStringLiteral("none"));
 }
 
 void ScreenCursorTest::messageBoxesKeepTheirCursor()
