@@ -13,10 +13,14 @@ ZELVORA_BUILD_PACKAGES=(
 
 # The display tests: a virtual X server and a real window manager, the X tools that
 # drive and inspect the program (xdpyinfo, xwininfo, xprop in x11-utils), screenshots
-# (imagemagick), the test scripts' interpreter, and process tools.
+# (imagemagick), the test scripts' interpreter, and process tools. The packaging tests
+# validate the desktop entry (desktop-file-utils) and the AppStream metainfo
+# (appstream), and build the Debian package, whose library dependencies
+# dpkg-shlibdeps (dpkg-dev) reads from the program.
 ZELVORA_TEST_PACKAGES=(
     xvfb xauth openbox x11-utils xdotool imagemagick
     python3 procps strace
+    desktop-file-utils appstream dpkg-dev
 )
 
 # Installs those of the given packages that are not installed yet; apt's lists are

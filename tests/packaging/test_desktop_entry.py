@@ -1,0 +1,72 @@
+"""The installed program, started the way a menu starts it: from its desktop entry.
+
+Installs the build tree into a temporary prefix, runs the entry's Exec line with that
+prefix's bin folder first on PATH, and checks that the windows carry the window class
+the entry's StartupWMClass names, so a desktop groups them under the entry's icon.
+"""
+
+import configparser
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from desktop import WELCOME_BOX, DesktopTestCase, tool  # noqa: E402
+
+ENTRY = "share/applications/zelvora2000.desktop"
+
+
+def window_class(window):
+    """The class part of WM_CLASS (instance name first, class second)."""
+    output = tool("xprop", "-id", str(window), "-notype", "WM_CLASS", check=False)
+    names = re.findall(r'"([^"]*)"', output)
+    return names[1] if len(names) == 2 else None
+
+
+class DesktopEntryLaunch(DesktopTestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = tempfile.TemporaryDirectory()
+        subprocess.run([CMAKE, "--install", BUILD_DIR, "--prefix", cls.prefix.name],
+                       check=True, capture_output=True, timeout=120)
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str  # keys are case-sensitive
+        parser.read(os.path.join(cls.prefix.name, ENTRY), encoding="utf-8")
+        cls.entry = parser["Desktop Entry"]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.prefix.cleanup()
+
+    def test_exec_line_starts_the_installed_program_with_the_entry_window_class(self):
+        command = [word for word in shlex.split(self.entry["Exec"]) if not word.startswith("%")]
+        self.assertEqual(len(command), 1, "the program takes no arguments")
+        self.assertNotIn("/", command[0], "a menu finds the program through PATH")
+        installed = os.path.join(self.prefix.name, "bin", command[0])
+        os.environ["PATH"] = os.path.dirname(installed) + os.pathsep + os.environ["PATH"]
+        os.environ["ZELVORA_PROGRAM"] = command[0]
+
+        program = self.start_program()
+        self.assertEqual(os.path.realpath(f"/proc/{program.pid}/exe"), os.path.realpath(installed))
+        box = program.wait_window(WELCOME_BOX)
+        program.answer(box)
+        main = program.wait_main_window()
+
+        wm_class = self.entry["StartupWMClass"]
+        windows = program.windows()
+        self.assertIn(main, windows)
+        for window in windows:
+            self.assertEqual(window_class(window), wm_class, f"WM_CLASS of window {window}")
+
+        self.end_with_credit_box(program, main)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        raise SystemExit(f"usage: {sys.argv[0]} <cmake> <build dir>")
+    CMAKE, BUILD_DIR = sys.argv[1:]
+    unittest.main(argv=[sys.argv[0]], verbosity=2)

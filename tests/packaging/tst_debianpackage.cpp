@@ -1,0 +1,102 @@
+// The Debian package CPack builds from this build tree: its dependencies (read from
+// the program by dpkg-shlibdeps, plus the font package) and the files it carries.
+#include "tests/packaging/toolrun.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class DebianPackageTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void dependsOn_data();
+    void dependsOn();
+    void control();
+    void carries_data();
+    void carries();
+
+private:
+    QString field(const QString& name) const;
+
+    QTemporaryDir output_;
+    QString package_;
+};
+
+void DebianPackageTest::initTestCase()
+{
+    for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (packages dpkg, dpkg-dev)").arg(tool)));
+    }
+    QVERIFY(output_.isValid());
+    const ToolRun run = runTool(QStringLiteral(ZELVORA_CPACK_COMMAND),
+                                {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                                 QStringLiteral(ZELVORA_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
+                                 output_.path()},
+                                300000);
+    QVERIFY2(run.succeeded(), qPrintable(run.output));
+    const QStringList packages = QDir(output_.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
+    QCOMPARE(packages.size(), 1);
+    package_ = output_.filePath(packages.first());
+}
+
+QString DebianPackageTest::field(const QString& name) const
+{
+    const ToolRun run = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), package_, name});
+    return run.succeeded() ? run.output.trimmed() : QString();
+}
+
+void DebianPackageTest::dependsOn_data()
+{
+    QTest::addColumn<QString>("dependency");
+    QTest::newRow("the fonts the forms name") << QStringLiteral("fonts-dejavu-extra");
+    QTest::newRow("Qt Widgets, found by shlibdeps") << QStringLiteral("libqt6widgets6");
+    QTest::newRow("the X connection of the taskbar entry") << QStringLiteral("libxcb1");
+    QTest::newRow("the C++ runtime") << QStringLiteral("libstdc++6");
+}
+
+void DebianPackageTest::dependsOn()
+{
+    QFETCH(QString, dependency);
+    QStringList names;
+    for (const QString& alternatives : field(QStringLiteral("Depends")).split(u','))
+        names << alternatives.trimmed().section(QRegularExpression(QStringLiteral("[ (]")), 0, 0);
+    QVERIFY2(names.contains(dependency), qPrintable(names.join(QStringLiteral(", "))));
+}
+
+void DebianPackageTest::control()
+{
+    QCOMPARE(field(QStringLiteral("Package")), QStringLiteral("zelvora2000"));
+    QCOMPARE(field(QStringLiteral("Section")), QStringLiteral("games"));
+    QVERIFY2(field(QStringLiteral("Maintainer")).endsWith(QLatin1String("@example.org>")),
+             qPrintable(field(QStringLiteral("Maintainer"))));
+}
+
+void DebianPackageTest::carries_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("program") << QStringLiteral("./usr/bin/zelvora2000");
+    QTest::newRow("desktop entry") << QStringLiteral("./usr/share/applications/zelvora2000.desktop");
+    QTest::newRow("metainfo") << QStringLiteral("./usr/share/metainfo/org.example.zelvora2000.metainfo.xml");
+    for (int size : {32, 48, 64, 128, 256})
+        QTest::addRow("icon %dx%d", size, size)
+            << QStringLiteral("./usr/share/icons/hicolor/%1x%1/apps/zelvora2000.png").arg(size);
+}
+
+void DebianPackageTest::carries()
+{
+    QFETCH(QString, path);
+    const ToolRun run = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), package_});
+    QVERIFY2(run.succeeded(), qPrintable(run.output));
+    // Each line ends with the path, after mode, owner, size and date.
+    const QRegularExpression line(QStringLiteral("\\s%1$").arg(QRegularExpression::escape(path)),
+                                  QRegularExpression::MultilineOption);
+    QVERIFY2(line.match(run.output).hasMatch(), qPrintable(run.output));
+}
+
+QTEST_GUILESS_MAIN(DebianPackageTest)
+#include "tst_debianpackage.moc"

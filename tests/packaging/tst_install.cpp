@@ -1,0 +1,183 @@
+// What `cmake --install` puts into a prefix: the program, the desktop entry, the
+// AppStream description and the icons, checked in a fresh temporary prefix.
+#include "tests/packaging/desktopentry.h"
+#include "tests/packaging/toolrun.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString entryPath = QStringLiteral("share/applications/zelvora2000.desktop");
+const QString metainfoPath = QStringLiteral("share/metainfo/org.example.zelvora2000.metainfo.xml");
+
+QString iconPath(int size, const QString& name = QStringLiteral("zelvora2000"))
+{
+    return QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(name);
+}
+
+} // namespace
+
+class InstallTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void installsFile_data();
+    void installsFile();
+    void iconIsTheOriginalEnlargedPixelByPixel_data();
+    void iconIsTheOriginalEnlargedPixelByPixel();
+    void originalIconIsInstalledUnchanged();
+    void desktopEntry();
+    void desktopEntryPointsAtInstalledFiles();
+    void metainfoDescribesTheEntry();
+    void desktopEntryValidates();
+    void metainfoValidates();
+
+private:
+    QString installed(const QString& path) const { return prefix_.filePath(path); }
+
+    QTemporaryDir prefix_;
+};
+
+void InstallTest::initTestCase()
+{
+    QVERIFY(prefix_.isValid());
+    const ToolRun run = runTool(QStringLiteral(ZELVORA_CMAKE_COMMAND),
+                                {QStringLiteral("--install"), QStringLiteral(ZELVORA_BUILD_DIR),
+                                 QStringLiteral("--prefix"), prefix_.path()});
+    QVERIFY2(run.succeeded(), qPrintable(run.output));
+}
+
+void InstallTest::installsFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("program") << QStringLiteral("bin/zelvora2000");
+    QTest::newRow("desktop entry") << entryPath;
+    QTest::newRow("AppStream metainfo") << metainfoPath;
+    for (int size : {32, 48, 64, 128, 256})
+        QTest::addRow("icon %dx%d", size, size) << iconPath(size);
+}
+
+void InstallTest::installsFile()
+{
+    QFETCH(QString, path);
+    QVERIFY2(QFile::exists(installed(path)), qPrintable(path));
+    if (path.startsWith(QLatin1String("bin/")))
+        QVERIFY(QFile::permissions(installed(path)) & QFileDevice::ExeOther);
+}
+
+void InstallTest::iconIsTheOriginalEnlargedPixelByPixel_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {32, 48, 64, 128, 256})
+        QTest::addRow("%dx%d", size, size) << size;
+}
+
+// Nearest neighbour: every pixel is the original's pixel it falls on, so no colour is
+// blended and the lettering stays crisp.
+void InstallTest::iconIsTheOriginalEnlargedPixelByPixel()
+{
+    QFETCH(int, size);
+    const QImage original = QImage(QStringLiteral(ZELVORA_ICON)).convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = QImage(installed(iconPath(size))).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(original.size(), QSize(32, 32));
+    QCOMPARE(icon.size(), QSize(size, size));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const QRgb expected = original.pixel(x * 32 / size, y * 32 / size);
+            if (icon.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1,%2) is #%3, the original's (%4,%5) is #%6")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(icon.pixel(x, y), 8, 16, QLatin1Char('0'))
+                                     .arg(x * 32 / size)
+                                     .arg(y * 32 / size)
+                                     .arg(expected, 8, 16, QLatin1Char('0'))));
+        }
+    }
+}
+
+void InstallTest::originalIconIsInstalledUnchanged()
+{
+    QCOMPARE(readAll(installed(iconPath(32))), readAll(QStringLiteral(ZELVORA_ICON)));
+}
+
+void InstallTest::desktopEntry()
+{
+    const DesktopEntry entry(installed(entryPath));
+    QVERIFY2(entry.isValid(), "no [Desktop Entry] group");
+    QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
+    QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Zelvora 2000 Demo"));
+    QCOMPARE(entry.value(QStringLiteral("Terminal")), QStringLiteral("false"));
+    QVERIFY(!entry.value(QStringLiteral("Comment")).isEmpty());
+    const QStringList categories = entry.list(QStringLiteral("Categories"));
+    QVERIFY2(categories.contains(QLatin1String("Game")), qPrintable(categories.join(u';')));
+    QVERIFY2(categories.contains(QLatin1String("Amusement")), qPrintable(categories.join(u';')));
+}
+
+void InstallTest::desktopEntryPointsAtInstalledFiles()
+{
+    const DesktopEntry entry(installed(entryPath));
+    const QString program = entry.value(QStringLiteral("Exec")).section(u' ', 0, 0);
+    QVERIFY2(!program.contains(u'/'), "a menu finds the program through PATH");
+    QVERIFY2(QFile::exists(installed(QStringLiteral("bin/") + program)), qPrintable(program));
+    const QString icon = entry.value(QStringLiteral("Icon"));
+    for (int size : {32, 48, 64, 128, 256})
+        QVERIFY2(QFile::exists(installed(iconPath(size, icon))), qPrintable(iconPath(size, icon)));
+}
+
+void InstallTest::metainfoDescribesTheEntry()
+{
+    QFile file(installed(metainfoPath));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString componentType, id, launchable, metadataLicense, contentRating;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("component")) {
+            componentType = xml.attributes().value(QLatin1String("type")).toString();
+            continue;
+        }
+        if (xml.name() == QLatin1String("content_rating"))
+            contentRating = xml.attributes().value(QLatin1String("type")).toString();
+        const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+        if (xml.name() == QLatin1String("id"))
+            id = text;
+        else if (xml.name() == QLatin1String("launchable"))
+            launchable = text;
+        else if (xml.name() == QLatin1String("metadata_license"))
+            metadataLicense = text;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(componentType, QStringLiteral("desktop-application"));
+    QCOMPARE(id + QStringLiteral(".metainfo.xml"), metainfoPath.section(u'/', -1));
+    QCOMPARE(launchable, entryPath.section(u'/', -1));
+    QCOMPARE(metadataLicense, QStringLiteral("CC0-1.0"));
+    QCOMPARE(contentRating, QStringLiteral("oars-1.1"));
+}
+
+void InstallTest::desktopEntryValidates()
+{
+    const ToolRun run = runTool(QStringLiteral("desktop-file-validate"), {installed(entryPath)});
+    if (!run.started)
+        QSKIP("desktop-file-validate is not installed (package desktop-file-utils)");
+    QVERIFY2(run.succeeded(), qPrintable(run.output));
+    // It also prints hints, which do not fail it: an entry as we mean it has none.
+    QVERIFY2(run.output.trimmed().isEmpty(), qPrintable(run.output));
+}
+
+void InstallTest::metainfoValidates()
+{
+    const ToolRun run =
+        runTool(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                                 QStringLiteral("--no-color"), installed(metainfoPath)});
+    if (!run.started)
+        QSKIP("appstreamcli is not installed (package appstream)");
+    QVERIFY2(run.succeeded(), qPrintable(run.output));
+}
+
+QTEST_GUILESS_MAIN(InstallTest)
+#include "tst_install.moc"
