@@ -2,8 +2,10 @@
 
 #include "inputblock.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <optional>
 
@@ -93,6 +95,7 @@ class PlatformPresenter : public MessageBoxPresenter
 public:
     int present(const MessageBoxRequest& request) override
     {
+        const QPointer<QWidget> activeBefore = QApplication::activeWindow();
         PlatformMessageBox box(request);
         std::optional<InputBlock> block;
         if (request.blocksOtherWindows)
@@ -107,6 +110,10 @@ public:
 
         box.hide();
         block.reset();
+        // Left to itself the window manager may pick any window to activate next; the
+        // window the user was working in gets it back, as the dialog must after its boxes.
+        if (activeBefore && activeBefore->isVisible() && !InputBlock::isBlocked(activeBefore))
+            activeBefore->activateWindow();
         return box.answer();
     }
 };

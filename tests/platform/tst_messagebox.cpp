@@ -52,6 +52,7 @@ private slots:
     void closeCommand();
     void otherWindowsStayUsableWhileABoxWaits();
     void boxOpenedOnTopReturnsFirst();
+    void windowActiveBeforeTheBoxIsActiveAgain();
     void outerBoxAnsweredFirstReturnsAfterInnerOne();
 };
 
@@ -224,6 +225,24 @@ void MessageBoxTest::otherWindowsStayUsableWhileABoxWaits()
     QCOMPARE(clicksWhileWaiting, 1);
     QVERIFY(otherEnabled);
     QVERIFY2(ticksWhileWaiting >= 3, qPrintable(QString::number(ticksWhileWaiting)));
+}
+
+// The window manager may activate any window when a box goes; the error dialog must
+// get the keyboard back after its own boxes.
+void MessageBoxTest::windowActiveBeforeTheBoxIsActiveAgain()
+{
+    OtherWindow working;
+    OtherWindow bystander;
+    working.window.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &working.window);
+
+    whenOpen(caption, [&](QMessageBox* box) {
+        bystander.window.activateWindow();
+        click(box->defaultButton());
+    });
+    messageBox(text, caption, MB_OK);
+
+    QTRY_COMPARE(QApplication::activeWindow(), &working.window);
 }
 
 void MessageBoxTest::boxOpenedOnTopReturnsFirst()
