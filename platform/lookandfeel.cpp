@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 
 namespace {
 
@@ -40,12 +42,34 @@ QPalette classicPalette()
     return palette;
 }
 
-// The classic style with the tighter gap between a check box and its text that the
-// layouts were made for: with Qt's wider gap "Gar nix laden" no longer fits its box.
+// The classic style, adjusted where our face is a little wider than the one the layouts
+// were made for: a check box keeps a tighter gap to its text ("Gar nix laden" fits its
+// box), and a button caption that would not fit is set a touch tighter instead of being
+// cut at both ends ("Registry neu schreiben").
 class ClassicStyle : public QProxyStyle
 {
 public:
     ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButtonLabel || !button || button->text.size() < 2) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const QString caption = QString(button->text).remove(u'&');
+        const int excess = option->fontMetrics.horizontalAdvance(caption) - option->rect.width();
+        painter->save();
+        if (excess > 0) {
+            QFont tighter = painter->font();
+            tighter.setLetterSpacing(QFont::AbsoluteSpacing, -qreal(excess + 1) / (caption.size() - 1));
+            painter->setFont(tighter);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+        painter->restore();
+    }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {

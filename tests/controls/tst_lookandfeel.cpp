@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 class TestLookAndFeel : public QObject
@@ -14,6 +16,7 @@ private slots:
     void standardFaceHasThirteenPixelLines_data();
     void standardFaceHasThirteenPixelLines();
     void buttonsAreClassicGreyWithBevels();
+    void captionTooWideIsTightenedNotCut();
 };
 
 void TestLookAndFeel::initTestCase()
@@ -53,6 +56,36 @@ void TestLookAndFeel::buttonsAreClassicGreyWithBevels()
     QCOMPARE(QColor(image.pixel(58, 12)), QColor(0x80, 0x80, 0x80));
     QCOMPARE(QColor(image.pixel(30, 23)), QColor(Qt::black));
     QCOMPARE(QColor(image.pixel(30, 22)), QColor(0x80, 0x80, 0x80));
+}
+
+// The error dialog's "Registry neu schreiben" is wider in our face than its button's
+// face; the label is drawn here without the button's clipping, to see all of it.
+void TestLookAndFeel::captionTooWideIsTightenedNotCut()
+{
+    QPushButton button(QStringLiteral("Registry neu schreiben"));
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.rect = QRect(40, 0, 109, 25); // a 113-pixel button less its bevels
+    QVERIFY(option.fontMetrics.horizontalAdvance(option.text) > option.rect.width());
+
+    QImage image(200, 25, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    button.style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, &button);
+    painter.end();
+
+    int first = image.width(), last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (QColor(image.pixel(x, y)) == QColor(Qt::black)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    // A caption cut by the rectangle would run up to both of its edges.
+    QVERIFY2(first > option.rect.left() && last < option.rect.right(),
+             qPrintable(QStringLiteral("caption spans %1..%2").arg(first).arg(last)));
+    QVERIFY(last - first > option.rect.width() - 8); // tightened, not shrunk to nothing
 }
 
 QTEST_MAIN(TestLookAndFeel)
