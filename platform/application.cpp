@@ -24,9 +24,32 @@ void loadQtTranslations(QApplication& app)
         delete translator;
 }
 
+// The icon with enlargements by whole pixels: a window system that wants a bigger
+// icon on a denser screen picks one of these instead of smoothing the pixel art.
+QIcon programIcon()
+{
+    const QPixmap original(QStringLiteral(":/assets/icon.png"));
+    QIcon icon(original);
+    for (const int scale : {2, 4})
+        icon.addPixmap(
+            original.scaled(original.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    return icon;
+}
+
+// X11 stays the window system wherever there is an X display, a Wayland session's
+// included: the forms' fixed places and the taskbar entry rely on it. Without one the
+// program runs on Wayland, where the compositor places the windows. Qt would take
+// Wayland first; a choice made with Qt's own variable stands.
+int& preferX11(int& argc)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    return argc;
+}
+
 } // namespace
 
-Application::Application(int& argc, char** argv) : qt_(argc, argv)
+Application::Application(int& argc, char** argv) : qt_(preferX11(argc), argv)
 {
     current = this;
     // Only the end request ends the loop: answering the welcome box closes the last
@@ -34,12 +57,15 @@ Application::Application(int& argc, char** argv) : qt_(argc, argv)
     QApplication::setQuitOnLastWindowClosed(false);
     LookAndFeel::apply(qt_);
     loadQtTranslations(qt_);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
+    QApplication::setWindowIcon(programIcon());
     endProgramOnSessionEnd();
 
     // The entry exists from the start: the welcome box is open before any form is shown.
+    // Only X11 lets the forms keep off the taskbar; elsewhere each window is its own
+    // entry, and the entry's window would only be a stray speck the compositor places.
     taskbarEntry_ = std::make_unique<TaskbarEntry>([this]() -> QWidget* { return mainForm_; });
-    taskbarEntry_->show();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        taskbarEntry_->show();
 }
 
 Application::~Application()

@@ -38,8 +38,12 @@ void GlyphButton::paintEvent(QPaintEvent*)
     if (option.state & (QStyle::State_Sunken | QStyle::State_On))
         origin += QPoint(1, 1);
 
-    if (!glyph_.isNull())
+    if (!glyph_.isNull()) {
+        // The button's painter smooths scaled pictures; the glyph is pixel art and is
+        // enlarged by whole pixels on a denser screen.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawPixmap(origin.x(), origin.y() + (option.rect.height() - glyph_.height()) / 2, glyph_);
+    }
     const QRect textRect(origin.x() + glyph_.width() + gap, origin.y(), textWidth, option.rect.height());
     style()->drawItemText(&painter, textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
                           option.palette, isEnabled(), option.text, QPalette::ButtonText);

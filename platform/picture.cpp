@@ -85,5 +85,8 @@ void Picture::textOut(int x, int y, const QByteArray& text)
 void Picture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // On a denser screen every picture pixel becomes a block of whole pixels, as the
+    // pixel art was drawn; a smoothing painter would blur the clouds' edges.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(0, 0, image_);
 }

@@ -2,13 +2,14 @@
 # ./run and ./test.
 
 # Compiler, build tools, Qt with the xcb headers the taskbar entry writes window
-# states with, Qt's own translations for the message-box buttons, and the standard
-# face the forms name.
+# states with, Qt's own translations for the message-box buttons, the standard face
+# the forms name, and Qt's Wayland plugin for sessions without an X server.
 ZELVORA_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libxcb1-dev
     qt6-translations-l10n
     fonts-dejavu-core fonts-dejavu-extra
+    qt6-wayland
 )
 
 # The display tests: a virtual X server and a real window manager, the X tools that
@@ -16,11 +17,13 @@ ZELVORA_BUILD_PACKAGES=(
 # (imagemagick), the test scripts' interpreter, and process tools. The packaging tests
 # validate the desktop entry (desktop-file-utils) and the AppStream metainfo
 # (appstream), and build the Debian package, whose library dependencies
-# dpkg-shlibdeps (dpkg-dev) reads from the program.
+# dpkg-shlibdeps (dpkg-dev) reads from the program. The Wayland test runs the program
+# under a compositor that needs no screen and takes screenshots (weston).
 ZELVORA_TEST_PACKAGES=(
     xvfb xauth openbox x11-utils xdotool imagemagick
     python3 procps strace
     desktop-file-utils appstream dpkg-dev
+    weston
 )
 
 # Installs those of the given packages that are not installed yet; apt's lists are

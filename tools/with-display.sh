@@ -7,6 +7,9 @@
 # Xvfb (1024x768, 24 bits, no TCP, cookie authentication) and openbox are started on
 # a free display number, the command runs with DISPLAY and XAUTHORITY pointing at
 # them, and both are stopped afterwards. The exit code is the command's.
+#
+# ZELVORA_SCREEN=WIDTHxHEIGHT asks for a screen at least that large: a display that
+# answers but is smaller is passed over, and the private one gets that size.
 set -euo pipefail
 
 if [ $# -eq 0 ]; then
@@ -14,8 +17,23 @@ if [ $# -eq 0 ]; then
     exit 2
 fi
 
+screen_size=${ZELVORA_SCREEN:-1024x768}
+if ! [[ $screen_size =~ ^([0-9]+)x([0-9]+)$ ]]; then
+    echo "with-display: ZELVORA_SCREEN must be WIDTHxHEIGHT, not '$screen_size'" >&2
+    exit 2
+fi
+least_width=${BASH_REMATCH[1]}
+least_height=${BASH_REMATCH[2]}
+
 display_answers() {
-    [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1
+    [ -n "${DISPLAY:-}" ] || return 1
+    local dimensions width height
+    dimensions=$(xdpyinfo 2>/dev/null | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p') ||
+        return 1
+    [ -n "$dimensions" ] || return 1
+    [ -n "${ZELVORA_SCREEN:-}" ] || return 0
+    read -r width height <<<"$dimensions"
+    [ "$width" -ge "$least_width" ] && [ "$height" -ge "$least_height" ]
 }
 
 if display_answers; then
@@ -67,7 +85,7 @@ for number in $(seq 99 199); do
     xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
     # Without -noreset the server resets whenever its last client leaves and refuses
     # connections meanwhile, which the readiness probe below would provoke.
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset -auth "$XAUTHORITY" \
+    Xvfb ":$number" -screen 0 "${screen_size}x24" -nolisten tcp -noreset -auth "$XAUTHORITY" \
         >"$workdir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     export DISPLAY=":$number"

@@ -155,9 +155,8 @@ def click(x, y):
 class Screenshot:
     """The whole screen as RGB triples."""
 
-    def __init__(self):
-        data = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
-                              capture_output=True, check=True, timeout=30).stdout
+    def __init__(self, command=("import", "-silent", "-window", "root", "-depth", "8", "ppm:-")):
+        data = subprocess.run(command, capture_output=True, check=True, timeout=30).stdout
         header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
         self.width, self.height = int(header.group(1)), int(header.group(2))
         self.pixels = data[header.end():]
@@ -169,6 +168,11 @@ class Screenshot:
     def region(self, left, top, right, bottom):
         """Pixels of the half-open rectangle [left, right) x [top, bottom)."""
         return [self.pixel(x, y) for y in range(top, bottom) for x in range(left, right)]
+
+    @classmethod
+    def of_file(cls, path):
+        """A picture file read the same way, e.g. one of the program's own assets."""
+        return cls(("convert", path, "-depth", "8", "ppm:-"))
 
     def save(self, path):
         with open(path, "wb") as out:
@@ -202,10 +206,18 @@ def share(pixels, predicate):
 class Program:
     """One run of the program, its stderr kept in a file for the sanitizer check."""
 
-    def __init__(self, path):
+    def __init__(self, path, env=None):
+        """env: variables to set for the program on top of this environment (None unsets)."""
+        environment = dict(os.environ)
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
         self.stderr_file = tempfile.TemporaryFile()
         self.process = subprocess.Popen([path], stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr_file)
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr_file,
+                                        env=environment)
         self.pid = self.process.pid
 
     def running(self):
@@ -231,11 +243,11 @@ class Program:
 
     def main_window(self):
         """The visible window bearing the title or the crash caption that is more than the
-        program's zero-size taskbar entry."""
+        program's zero-size taskbar entry (one pixel, a block of a few on a denser screen)."""
         for window in self.windows():
             if window_name(window) in (APPLICATION_TITLE, CRASH_CAPTION):
                 geometry = Geometry(window)
-                if geometry.width > 1 or geometry.height > 1:
+                if geometry.width > 8 or geometry.height > 8:
                     return window
         return None
 
@@ -276,8 +288,9 @@ class DesktopTestCase(unittest.TestCase):
             self.skipTest("needs an X display (run under tools/with-display.sh)")
         self.programs = []
 
-    def start_program(self):
-        program = Program(os.environ["ZELVORA_PROGRAM"])
+    def start_program(self, env=None):
+        """Starts the program, with env added to the environment when given."""
+        program = Program(os.environ["ZELVORA_PROGRAM"], env)
         self.programs.append(program)
         self.addCleanup(self.check_program, program)
         return program
@@ -289,10 +302,10 @@ class DesktopTestCase(unittest.TestCase):
         if SANITIZER_REPORT.search(report):
             self.fail(f"sanitizer report on stderr:\n{report}")
 
-    def start_to_main_window(self):
+    def start_to_main_window(self, env=None):
         """Starts the program and answers the welcome box. Returns the program, its main
         window and the moment the welcome box was answered."""
-        program = self.start_program()
+        program = self.start_program(env)
         box = program.wait_window(WELCOME_BOX)
         answered = press("Return", window=box)
         main = program.wait_main_window()

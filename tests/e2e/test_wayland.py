@@ -1,0 +1,145 @@
+"""The real program under a Wayland compositor of its own: weston without a screen,
+drawing in memory, so that its screenshots show what the program drew.
+
+Weston offers no way to type into its windows, so this covers what can be seen without
+input: the welcome box as the program's only window, drawn, and the session-end signal;
+and which window system the program takes when it is not told. Exits with 77 (skipped)
+where weston is not installed.
+"""
+
+import glob
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from desktop import SANITIZER_REPORT, WELCOME_BOX, Program, Screenshot, is_face, program_path, wait_for
+
+SOCKET = "wayland-zelvora"
+TOPLEVEL = re.compile(r"get_toplevel\(new id xdg_toplevel@(\d+)\)")
+
+
+class Compositor:
+    """A headless weston on a private runtime directory."""
+
+    def __init__(self):
+        # mkdtemp makes the directory private (0700), as Wayland clients require.
+        self.runtime = tempfile.mkdtemp(prefix="zelvora-wayland-")
+        self.log = open(os.path.join(self.runtime, "weston.log"), "wb")
+        self.process = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", "--width=1024",
+             "--height=768", "--no-config", "--idle-time=0", f"--socket={SOCKET}",
+             # The debug extension lets weston-screenshooter read the output.
+             "--debug"],
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
+            env=dict(os.environ, XDG_RUNTIME_DIR=self.runtime))
+
+    def wait_ready(self):
+        wait_for(lambda: self.process.poll() is None
+                 and os.path.exists(os.path.join(self.runtime, SOCKET)) or self._died(),
+                 10, "weston's socket")
+
+    def _died(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"weston ended with {self.process.returncode}:\n{self.logged()}")
+        return False
+
+    def logged(self):
+        with open(os.path.join(self.runtime, "weston.log"), errors="replace") as log:
+            return log.read()
+
+    def client_env(self):
+        # What the program is told of the compositor; its protocol log goes to stderr.
+        return {"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": SOCKET, "WAYLAND_DEBUG": "client"}
+
+    def screenshot(self):
+        for old in glob.glob(os.path.join(self.runtime, "wayland-screenshot*.png")):
+            os.remove(old)
+        env = dict(os.environ, **self.client_env())
+        del env["WAYLAND_DEBUG"]
+        subprocess.run(["weston-screenshooter"], cwd=self.runtime, env=env,
+                       capture_output=True, check=True, timeout=30)
+        shot = glob.glob(os.path.join(self.runtime, "wayland-screenshot*.png"))
+        return Screenshot.of_file(shot[0]) if shot else None
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class WaylandSession(unittest.TestCase):
+    def setUp(self):
+        self.compositor = Compositor()
+        self.addCleanup(self.compositor.stop)
+        self.compositor.wait_ready()
+
+    def start(self, **env):
+        program = Program(os.environ["ZELVORA_PROGRAM"], dict(self.compositor.client_env(), **env))
+        self.addCleanup(program.stderr_file.close)
+        self.addCleanup(program.stop)
+        return program
+
+    def wait_welcome_box_titled(self, program):
+        def titled():
+            if not program.running():
+                raise AssertionError(f"program ended with {program.process.returncode}:\n"
+                                     f"{program.stderr()[-4000:]}")
+            return f'set_title("{WELCOME_BOX}")' in program.stderr()
+
+        wait_for(titled, 20, "the welcome box's title on Wayland", interval=0.1)
+
+    def end_by_signal(self, program):
+        program.process.send_signal(signal.SIGTERM)
+        sent = time.monotonic()
+        self.assertEqual(program.wait_exit(5), 0)
+        self.assertLess(time.monotonic() - sent, 1.0, "the signal ends the program at once")
+        report = program.stderr()
+        self.assertIsNone(SANITIZER_REPORT.search(report), report[-4000:])
+
+    def test_on_wayland_the_welcome_box_is_drawn_and_alone(self):
+        program = self.start(QT_QPA_PLATFORM="wayland", DISPLAY=None)
+        self.wait_welcome_box_titled(program)
+
+        def box_drawn():
+            shot = self.compositor.screenshot()
+            pixels = shot.region(0, 0, shot.width, shot.height) if shot else []
+            # The box's face: the compositor's own desktop has little of that grey.
+            return sum(1 for p in pixels if is_face(p) and p[0] == p[1] == p[2]) > 5000
+
+        wait_for(box_drawn, 10, "the welcome box to be drawn", interval=0.3)
+        # The box is the program's only window: no stray taskbar entry of its own.
+        self.assertEqual(len(set(TOPLEVEL.findall(program.stderr()))), 1, "windows made")
+        self.end_by_signal(program)
+
+    def test_without_an_x_display_wayland_is_taken(self):
+        program = self.start(QT_QPA_PLATFORM=None, DISPLAY=None)
+        self.wait_welcome_box_titled(program)
+        self.end_by_signal(program)
+
+    def test_x11_stays_the_default_where_there_is_an_x_display(self):
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("needs an X display too (run under tools/with-display.sh)")
+        program = self.start(QT_QPA_PLATFORM=None, DISPLAY=os.environ["DISPLAY"])
+        program.wait_window(WELCOME_BOX)
+        self.assertEqual(TOPLEVEL.findall(program.stderr()), [], "no window on Wayland")
+        self.end_by_signal(program)
+
+
+if __name__ == "__main__":
+    if not shutil.which("weston"):
+        print("weston is not installed: skipped")
+        sys.exit(77)
+    os.environ["ZELVORA_PROGRAM"] = program_path()
+    unittest.main(argv=[sys.argv[0]], verbosity=2)
