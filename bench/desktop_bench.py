@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Benchmarks of the real program on an X server under a window manager.
 
-  startup   time from process start to its first window mapped, and peak RSS, against a
-            bare Qt program showing one 640x480 window; alternating runs, median ratios
+  startup   time from process start to its first window mapped (the welcome box; the 1x1
+            taskbar entry before it is not counted), and peak RSS, against a bare Qt
+            program showing one 640x480 window; alternating runs, median ratios. A bare
+            window sized from a line of text is measured too, for reference only: it
+            shows what laying out any text before the first window maps costs
   boot      time from answering the welcome box to the error dialog mapped, against
             26.0 s; then CPU use while idle after step 68
   crash     time from answering the crash box to the farewell box mapped, against the
@@ -22,9 +25,16 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from desktop import WELCOME_BOX, Program, press, search, tool, wait_for  # noqa: E402
+from desktop import WELCOME_BOX, Program, press, tool, wait_for  # noqa: E402
 
 ERROR_DIALOG = "Ein klitzekleiner Error has occured"
+BARE_WINDOW = "Bare Qt window"
+TEXT_WINDOW = "Bare Qt window with text"
+
+# Map times come from xev, so nothing needs to look for the new window while it starts:
+# each xdotool search is a process of its own, and on a small machine it takes the CPU
+# from the start-up being measured, the more so the longer that start-up takes.
+QUIET_START_SECONDS = 0.5
 
 
 class MapWatcher:
@@ -71,18 +81,19 @@ def terminate_and_measure(process):
     return usage.ru_maxrss
 
 
-def bare_window_run(baseline, watcher):
+def bare_window_run(baseline, title, watcher):
     started = time.monotonic()
-    process = subprocess.Popen([baseline], stderr=subprocess.DEVNULL)
-    window = wait_for(lambda: search(pid=process.pid), 20, "the bare window")[0]
-    mapped = watcher.mapped_at(window)
+    bare = Program(baseline)
+    time.sleep(QUIET_START_SECONDS)
+    mapped = watcher.mapped_at(bare.wait_window(title))
     time.sleep(1.0)
-    return mapped - started, terminate_and_measure(process)
+    return mapped - started, terminate_and_measure(bare.process)
 
 
 def program_run(program_path, watcher):
     started = time.monotonic()
     program = Program(program_path)
+    time.sleep(QUIET_START_SECONDS)
     box = program.wait_window(WELCOME_BOX)
     mapped = watcher.mapped_at(box)
     program.answer(box)
@@ -92,26 +103,33 @@ def program_run(program_path, watcher):
 
 
 def bench_startup(args, watcher):
-    program_times, program_rss, bare_times, bare_rss = [], [], [], []
+    runs = {"bare": [], "text": [], "program": []}
     for _ in range(args.runs):
-        seconds, rss = bare_window_run(args.baseline, watcher)
-        bare_times.append(seconds)
-        bare_rss.append(rss)
-        seconds, rss = program_run(args.program, watcher)
-        program_times.append(seconds)
-        program_rss.append(rss)
+        runs["bare"].append(bare_window_run(args.baseline, BARE_WINDOW, watcher))
+        runs["program"].append(program_run(args.program, watcher))
+        if args.text_baseline:
+            runs["text"].append(bare_window_run(args.text_baseline, TEXT_WINDOW, watcher))
+    names = {"bare": "bare Qt window", "text": "text window", "program": "zelvora2000"}
+    shown = [name for name in ("bare", "text", "program") if runs[name]]
+
+    def median(name, index):
+        return statistics.median(run[index] for run in runs[name])
+
     print(f"start-up to first window mapped ({args.runs} alternating runs, median):")
-    print(f"  bare Qt window {1000 * statistics.median(bare_times):7.1f} ms   "
-          f"runs: {', '.join(f'{1000 * t:.0f}' for t in bare_times)}")
-    print(f"  zelvora2000    {1000 * statistics.median(program_times):7.1f} ms   "
-          f"runs: {', '.join(f'{1000 * t:.0f}' for t in program_times)}")
-    ratio = statistics.median(program_times) / statistics.median(bare_times)
-    print(f"  ratio {ratio:.2f}x (target <= 1.10x)")
+    for name in shown:
+        print(f"  {names[name]:14} {1000 * median(name, 0):7.1f} ms   "
+              f"runs: {', '.join(f'{1000 * run[0]:.0f}' for run in runs[name])}")
+    print(f"  ratio {median('program', 0) / median('bare', 0):.2f}x (target <= 1.10x)")
+    if runs["text"]:
+        print(f"  for reference: {median('program', 0) / median('text', 0):.2f}x the window "
+              f"with text")
     print("peak resident memory (median):")
-    print(f"  bare Qt window {statistics.median(bare_rss) / 1024:7.1f} MiB")
-    print(f"  zelvora2000    {statistics.median(program_rss) / 1024:7.1f} MiB")
-    ratio = statistics.median(program_rss) / statistics.median(bare_rss)
-    print(f"  ratio {ratio:.2f}x (target <= 1.15x)")
+    for name in shown:
+        print(f"  {names[name]:14} {median(name, 1) / 1024:7.1f} MiB")
+    print(f"  ratio {median('program', 1) / median('bare', 1):.2f}x (target <= 1.15x)")
+    if runs["text"]:
+        print(f"  for reference: {median('program', 1) / median('text', 1):.2f}x the window "
+              f"with text")
 
 
 def cpu_seconds(pid):
@@ -164,6 +182,7 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True)
     parser.add_argument("--baseline", required=True)
+    parser.add_argument("--text-baseline", help="the bare window sized from a line of text")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--boot-runs", type=int, default=1)
     parser.add_argument("--idle-seconds", type=float, default=20.0)
