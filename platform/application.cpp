@@ -5,6 +5,7 @@
 #include "platform/taskbarentry.h"
 
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -28,7 +29,11 @@ void loadQtTranslations(QApplication& app)
 // icon on a denser screen picks one of these instead of smoothing the pixel art.
 QIcon programIcon()
 {
-    const QPixmap original(QStringLiteral(":/assets/icon.png"));
+    // A reader left to detect the format would first load every image format plugin
+    // installed and ask each whether it reads PNG.
+    QImageReader reader(QStringLiteral(":/assets/icon.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QPixmap original = QPixmap::fromImage(reader.read());
     QIcon icon(original);
     for (const int scale : {2, 4})
         icon.addPixmap(
