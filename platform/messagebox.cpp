@@ -71,6 +71,9 @@ public:
                 setEscapeButton(button);
         }
         setDefaultButton(answers_.first().first);
+        // QMessageBox makes itself modal to the whole application; these boxes block
+        // nothing but the handler that waits for them.
+        setWindowModality(Qt::NonModal);
         if ((request.type & 0x0F) == MB_ABORTRETRYIGNORE)
             setWindowFlag(Qt::WindowCloseButtonHint, false);
     }

@@ -211,7 +211,11 @@ void MessageBoxTest::otherWindowsStayUsableWhileABoxWaits()
 
     int clicksWhileWaiting = -1;
     bool otherEnabled = false;
+    bool anyModalWhileWaiting = true;
     whenOpen(caption, [&](QMessageBox* box) {
+        // Qt keeps the input of the window system from windows a modal box blocks;
+        // the click below is sent straight to the widget and would not see that.
+        anyModalWhileWaiting = QApplication::activeModalWidget() != nullptr;
         click(other.button);
         clicksWhileWaiting = other.clicks;
         otherEnabled = other.window.isEnabled();
@@ -222,6 +226,7 @@ void MessageBoxTest::otherWindowsStayUsableWhileABoxWaits()
     waiting = false;
 
     QCOMPARE(result, int(IDOK));
+    QVERIFY(!anyModalWhileWaiting);
     QCOMPARE(clicksWhileWaiting, 1);
     QVERIFY(otherEnabled);
     QVERIFY2(ticksWhileWaiting >= 3, qPrintable(QString::number(ticksWhileWaiting)));
