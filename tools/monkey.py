@@ -8,10 +8,11 @@ error dialog included), sends random keys to them, closes boxes and the dialog t
 the window manager, presses Start and answers boxes often enough that they cannot pile up
 without bound, while checking that the program keeps answering the window manager's
 ping. Then it answers what is open, closes the main window, answers the credit box and
-requires exit code 0 and no sanitizer report. The program is the sanitizer build of
-./test unless given. The same seed makes the same choices; since what there is to
-choose from depends on the program's timers, a replay follows the same road only
-roughly. Exit code 0 when the run passed, 1 when it found a fault.
+requires exit code 0 and no sanitizer report. A program that misses a ping is stopped
+for its threads' stacks (with gdb, when installed) before the run ends. The program is
+the sanitizer build of ./test unless given. The same seed makes the same choices; since
+what there is to choose from depends on the program's timers, a replay follows the same
+road only roughly. Exit code 0 when the run passed, 1 when it found a fault.
 """
 
 import argparse
@@ -101,13 +102,15 @@ class Monkey:
             return
         self.last_ping = time.monotonic()
         for window in self.windows.pingable():
+            cpu_before = cpu_seconds(self.program.pid)
             answered = self.wm.ping(window, PING_TIMEOUT)
             if answered is None:
                 if window not in self.windows.visible_now():
                     continue
+                cpu = cpu_seconds(self.program.pid) - cpu_before
                 raise Fault(f"window {window} ({self.windows.name(window)}) did not answer "
-                            f"the window manager's ping within {PING_TIMEOUT} s; "
-                            + self.diagnose_stall(window))
+                            f"the window manager's ping within {PING_TIMEOUT} s, using "
+                            f"{cpu:.1f} s of CPU meanwhile; " + self.diagnose_stall(window))
             self.pings += 1
             self.slowest_ping = max(self.slowest_ping, answered)
             if answered > SLOW_PING:
@@ -116,22 +119,19 @@ class Monkey:
                           f"{answered * 1000:.0f} ms, load {os.getloadavg()[0]:.1f}")
 
     def diagnose_stall(self, window):
-        """Whether the program answers late or not at all, whether it spins meanwhile, and
-        where its threads are: the evidence, before the program is ended."""
-        cpu_before, waited = cpu_seconds(self.program.pid), time.monotonic()
-        late = self.wm.ping(window, STALL_PATIENCE)
-        cpu = cpu_seconds(self.program.pid) - cpu_before
-        waited = time.monotonic() - waited
-        if late is not None:
-            return f"it answered {PING_TIMEOUT + late:.1f} s after the first ping"
-        report = (f"no answer {STALL_PATIENCE:.0f} s later either, using {cpu:.1f} s of CPU "
-                  f"in {waited:.1f} s")
+        """Where the program's threads are while it does not answer, and whether it answers
+        late or not at all: the evidence, before the program is ended."""
+        report = ""
         if shutil.which("gdb"):
+            # Attaching stops the program at once; the stacks are those of the stall.
             trace = subprocess.run(["gdb", "-p", str(self.program.pid), "-batch", "-ex",
                                     "thread apply all bt 40"], capture_output=True, text=True,
-                                   timeout=120)
-            report += "\nthreads:\n" + trace.stdout
-        return report
+                                   timeout=300)
+            report = "\nthreads:\n" + trace.stdout
+        late = self.wm.ping(window, STALL_PATIENCE)
+        if late is not None:
+            return f"it answered a new ping {late:.1f} s later" + report
+        return f"no answer {STALL_PATIENCE:.0f} s later either" + report
 
     # --- Actions ---------------------------------------------------------------------
 
