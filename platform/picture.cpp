@@ -79,7 +79,10 @@ void Picture::textOut(int x, int y, const QByteArray& text)
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawGlyphRun(QPointF(0, 0), run);
     painter.end();
-    update(cell);
+    // The whole picture, not the cell: a press of Start draws 200 cells, and presses
+    // resumed back to back from nested boxes would pile thousands of small rectangles
+    // into one repaint region before anything is painted.
+    update();
 }
 
 void Picture::paintEvent(QPaintEvent*)
