@@ -18,14 +18,15 @@ ZELVORA_BUILD_PACKAGES=(
 # validate the desktop entry (desktop-file-utils) and the AppStream metainfo
 # (appstream), and build the Debian package, whose library dependencies
 # dpkg-shlibdeps (dpkg-dev) reads from the program. The Wayland test runs the program
-# under a compositor that needs no screen and takes screenshots (weston). The
+# under two compositors that need no screen: a stacking one (weston) and a tiling one
+# (sway) that takes keys from a virtual keyboard (wtype) and gives screenshots (grim). The
 # robustness tests trace the program's file calls (strace), and the monkey tester takes
 # the stacks of a program that stops answering the window manager (gdb).
 ZELVORA_TEST_PACKAGES=(
     xvfb xauth openbox x11-utils xdotool imagemagick
     python3 procps strace gdb
     desktop-file-utils appstream dpkg-dev
-    weston
+    weston sway wtype grim
 )
 
 # Installs those of the given packages that are not installed yet; apt's lists are

@@ -1,10 +1,12 @@
-"""The real program under a Wayland compositor of its own: weston without a screen,
-drawing in memory, so that its screenshots show what the program drew.
+"""The real program under Wayland compositors of its own, without a screen, drawing in
+memory, so that their screenshots show what the program drew.
 
-Weston offers no way to type into its windows, so this covers what can be seen without
-input: the welcome box as the program's only window, drawn, and the session-end signal;
-and which window system the program takes when it is not told. Exits with 77 (skipped)
-where weston is not installed.
+Weston, a stacking compositor, offers no way to type into its windows: with it, this
+covers what can be seen without input (the welcome box as the program's only window,
+drawn, and the session-end signal) and which window system the program takes when it is
+not told. Sway, a tiling one, takes keys and close requests: with it, the program is
+driven from the welcome box through the crash demo to the credit box. Exits with 77
+(skipped) where neither compositor is installed.
 """
 
 import glob
@@ -18,7 +20,10 @@ import tempfile
 import time
 import unittest
 
-from desktop import SANITIZER_REPORT, WELCOME_BOX, Program, Screenshot, is_face, program_path, wait_for
+from desktop import (APPLICATION_TITLE, CRASH_CAPTION, CREDIT_BOX, SANITIZER_REPORT,
+                     WELCOME_BOX, Program, Screenshot, is_face, is_sky, program_path, share,
+                     wait_for)
+from sway import Sway, missing_tools as missing_sway_tools
 
 SOCKET = "wayland-zelvora"
 TOPLEVEL = re.compile(r"get_toplevel\(new id xdg_toplevel@(\d+)\)")
@@ -79,6 +84,7 @@ class Compositor:
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 
+@unittest.skipUnless(shutil.which("weston"), "weston is not installed")
 class WaylandSession(unittest.TestCase):
     def setUp(self):
         self.compositor = Compositor()
@@ -137,9 +143,63 @@ class WaylandSession(unittest.TestCase):
         self.end_by_signal(program)
 
 
+@unittest.skipIf(missing_sway_tools(), f"not installed: {' '.join(missing_sway_tools())}")
+class TilingWaylandSession(unittest.TestCase):
+    def setUp(self):
+        self.sway = Sway()
+        self.addCleanup(self.sway.stop)
+        self.sway.wait_ready()
+        self.program = Program(os.environ["ZELVORA_PROGRAM"],
+                               dict(self.sway.client_env(), QT_QPA_PLATFORM="wayland",
+                                    DISPLAY=None))
+        self.addCleanup(self.program.stderr_file.close)
+        self.addCleanup(self.program.stop)
+
+    def window(self, title, timeout=20):
+        if not self.program.running():
+            raise AssertionError(f"program ended with {self.program.process.returncode}:\n"
+                                 f"{self.program.stderr()[-4000:]}")
+        return self.sway.wait_window(self.program.pid, title, timeout)
+
+    def press_return(self, window):
+        """Return in a window, once it has the focus."""
+        wait_for(lambda: any(w["focused"] for w in self.sway.windows(self.program.pid)
+                             if w["id"] == window["id"]), 5, f'"{window["title"]}" to have the focus')
+        self.sway.press("Return")
+
+    def answer(self, box):
+        """Return takes a box's first button."""
+        self.press_return(box)
+        self.sway.wait_gone(self.program.pid, box)
+
+    def sky_share(self, main):
+        x, y, _, _ = main["client"]
+        shot = self.sway.screenshot()
+        return share(shot.region(x, y, x + 640, y + 200), is_sky)
+
+    def test_keys_and_close_carry_the_program_from_welcome_to_credits(self):
+        self.answer(self.window(WELCOME_BOX))
+        main = self.window(APPLICATION_TITLE)
+        wait_for(lambda: self.sky_share(main) > 0.5, 10, "the sky to be painted", interval=0.2)
+
+        # Start has the focus on a fresh main window.
+        self.press_return(main)
+        self.answer(self.window("Fehler"))
+        self.answer(self.window("Auf Wiedersehen", timeout=10))
+        main = self.window(CRASH_CAPTION)
+
+        self.sway.close(main)
+        credit = self.window(CREDIT_BOX)
+        self.assertTrue(self.program.running(), "the program must wait in its credit box")
+        self.answer(credit)
+        self.assertEqual(self.program.wait_exit(10), 0, self.program.stderr()[-4000:])
+        report = self.program.stderr()
+        self.assertIsNone(SANITIZER_REPORT.search(report), report[-4000:])
+
+
 if __name__ == "__main__":
-    if not shutil.which("weston"):
-        print("weston is not installed: skipped")
+    if not shutil.which("weston") and missing_sway_tools():
+        print("no Wayland compositor is installed: skipped")
         sys.exit(77)
     os.environ["ZELVORA_PROGRAM"] = program_path()
     unittest.main(argv=[sys.argv[0]], verbosity=2)
