@@ -55,6 +55,17 @@ def wait_for(condition, timeout, what, interval=0.05):
         time.sleep(interval)
 
 
+def terminate(process, patience=10):
+    """Asks a helper process (a server, a compositor) to end, and kills it if it will not."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(patience)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 # --- Windows -----------------------------------------------------------------------
 
 def _posix_regex_literal(text):

@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import tempfile
 
-from desktop import Screenshot, wait_for
+from desktop import Screenshot, terminate, wait_for
 
 TOOLS = ("sway", "swaymsg", "wtype", "grim")
 UNPRIVILEGED = ("nobody", "nogroup")
@@ -131,13 +131,7 @@ class Sway:
         return Screenshot(("env", *env, "grim", "-t", "ppm", "-"))
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        terminate(self.process)
         self.log.close()
         shutil.rmtree(self.runtime, ignore_errors=True)
         shutil.rmtree(self.client_runtime, ignore_errors=True)

@@ -22,7 +22,7 @@ import unittest
 
 from desktop import (APPLICATION_TITLE, CRASH_CAPTION, CREDIT_BOX, SANITIZER_REPORT,
                      WELCOME_BOX, Program, Screenshot, is_face, is_sky, program_path, share,
-                     wait_for)
+                     terminate, wait_for)
 from sway import Sway, missing_tools as missing_sway_tools
 
 SOCKET = "wayland-zelvora"
@@ -73,13 +73,7 @@ class Compositor:
         return Screenshot.of_file(shot[0]) if shot else None
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        terminate(self.process)
         self.log.close()
         shutil.rmtree(self.runtime, ignore_errors=True)
 
