@@ -52,20 +52,24 @@ QString DebianPackageTest::field(const QString& name) const
 
 void DebianPackageTest::dependsOn_data()
 {
-    QTest::addColumn<QString>("dependency");
-    QTest::newRow("the fonts the forms name") << QStringLiteral("fonts-dejavu-extra");
-    QTest::newRow("Qt Widgets, found by shlibdeps") << QStringLiteral("libqt6widgets6");
-    QTest::newRow("the X connection of the taskbar entry") << QStringLiteral("libxcb1");
-    QTest::newRow("the C++ runtime") << QStringLiteral("libstdc++6");
+    QTest::addColumn<QString>("relation");
+    QTest::addColumn<QString>("package");
+    QTest::newRow("the fonts the forms name") << "Depends" << "fonts-dejavu-extra";
+    QTest::newRow("Qt Widgets, found by shlibdeps") << "Depends" << "libqt6widgets6";
+    QTest::newRow("the X connection of the taskbar entry") << "Depends" << "libxcb1";
+    QTest::newRow("the C++ runtime") << "Depends" << "libstdc++6";
+    QTest::newRow("German captions for the boxes' buttons") << "Recommends" << "qt6-translations-l10n";
+    QTest::newRow("sessions without an X server") << "Recommends" << "qt6-wayland";
 }
 
 void DebianPackageTest::dependsOn()
 {
-    QFETCH(QString, dependency);
+    QFETCH(QString, relation);
+    QFETCH(QString, package);
     QStringList names;
-    for (const QString& alternatives : field(QStringLiteral("Depends")).split(u','))
+    for (const QString& alternatives : field(relation).split(u','))
         names << alternatives.trimmed().section(QRegularExpression(QStringLiteral("[ (]")), 0, 0);
-    QVERIFY2(names.contains(dependency), qPrintable(names.join(QStringLiteral(", "))));
+    QVERIFY2(names.contains(package), qPrintable(names.join(QStringLiteral(", "))));
 }
 
 void DebianPackageTest::control()
