@@ -1,4 +1,5 @@
 #include "errordialog/Zelvora2000_Demo_ErrorForm.h"
+#include "tests/errordialog/errordialogfixture.h"
 #include "platform/lookandfeel.h"
 #include "tests/errordialog/errordialogdriver.h"
 
@@ -61,16 +62,8 @@ class TestErrorDialogAnswers : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { LookAndFeel::apply(*qApp); }
-    void init()
-    {
-        Form2 = new TForm2;
-        Form2->create();
-    }
-    void cleanup()
-    {
-        delete Form2;
-        Form2 = nullptr;
-    }
+    void init() { createErrorDialog(); }
+    void cleanup() { destroyErrorDialog(); }
 
     void answers_data();
     void answers();

@@ -1,4 +1,5 @@
 #include "errordialog/Zelvora2000_Demo_ErrorForm.h"
+#include "tests/errordialog/errordialogfixture.h"
 #include "platform/lookandfeel.h"
 
 #include <QApplication>
@@ -16,16 +17,8 @@ class TestErrorDialogLayout : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { LookAndFeel::apply(*qApp); }
-    void init()
-    {
-        Form2 = new TForm2;
-        Form2->create();
-    }
-    void cleanup()
-    {
-        delete Form2;
-        Form2 = nullptr;
-    }
+    void init() { createErrorDialog(); }
+    void cleanup() { destroyErrorDialog(); }
 
     void window();
     void controls_data();
