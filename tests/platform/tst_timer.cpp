@@ -13,8 +13,8 @@ class TimerTest : public QObject
     Q_OBJECT
 private slots:
     void cleanup();
-    void enablingAnEnabledTimerKeepsItsPeriod();
-    void disablingAndEnablingRestartsThePeriod();
+    void enablingAgain_data();
+    void enablingAgain();
     void ticksAreNeverEarly();
     void disabledTimerStaysSilent();
     void errorInTheTickHandlerIsReportedAndTheTimerGoesOn();
@@ -27,34 +27,16 @@ void TimerTest::cleanup()
     Timer::setTimerLimitForTesting(-1);
 }
 
-void TimerTest::enablingAnEnabledTimerKeepsItsPeriod()
+void TimerTest::enablingAgain_data()
 {
-    QElapsedTimer clock;
-    qint64 firstTick = -1;
-    qint64 enabledAgain = -1;
-    QObject owner;
-    Timer timer(
-        300, [&] { firstTick = firstTick < 0 ? clock.elapsed() : firstTick; }, &owner);
-
-    clock.start();
-    timer.setEnabled(true);
-    QTimer::singleShot(200, &owner, [&] {
-        enabledAgain = clock.elapsed();
-        timer.setEnabled(true);
-    });
-    QTRY_VERIFY(firstTick >= 0);
-
-    QVERIFY2(enabledAgain >= 0 && enabledAgain < firstTick, qPrintable(QString::number(enabledAgain)));
-    // A restart would have put the first tick a full period after enabling again.
-    QVERIFY2(
-        firstTick < enabledAgain + 250,
-        qPrintable(
-            QStringLiteral("enabled again at %1 ms, first tick at %2 ms").arg(enabledAgain).arg(firstTick)));
-    QVERIFY(timer.enabled());
+    QTest::addColumn<bool>("disableFirst");
+    QTest::newRow("enabling an enabled timer keeps its period") << false;
+    QTest::newRow("disabling and enabling restarts the period") << true;
 }
 
-void TimerTest::disablingAndEnablingRestartsThePeriod()
+void TimerTest::enablingAgain()
 {
+    QFETCH(bool, disableFirst);
     QElapsedTimer clock;
     qint64 firstTick = -1;
     qint64 enabledAgain = -1;
@@ -65,17 +47,21 @@ void TimerTest::disablingAndEnablingRestartsThePeriod()
     clock.start();
     timer.setEnabled(true);
     QTimer::singleShot(200, &owner, [&] {
-        timer.setEnabled(false);
+        if (disableFirst)
+            timer.setEnabled(false);
         enabledAgain = clock.elapsed();
         timer.setEnabled(true);
     });
     QTRY_VERIFY(firstTick >= 0);
 
-    QVERIFY2(enabledAgain >= 0 && enabledAgain < 300, qPrintable(QString::number(enabledAgain)));
-    QVERIFY2(
-        firstTick >= enabledAgain + 280,
-        qPrintable(
-            QStringLiteral("enabled again at %1 ms, first tick at %2 ms").arg(enabledAgain).arg(firstTick)));
+    const QString times =
+        QStringLiteral("enabled again at %1 ms, first tick at %2 ms").arg(enabledAgain).arg(firstTick);
+    QVERIFY2(enabledAgain >= 0 && enabledAgain < firstTick, qPrintable(times));
+    if (disableFirst)
+        QVERIFY2(firstTick >= enabledAgain + 280, qPrintable(times));
+    else // a restart would have put the first tick a full period after enabling again
+        QVERIFY2(firstTick < enabledAgain + 250, qPrintable(times));
+    QVERIFY(timer.enabled());
 }
 
 void TimerTest::ticksAreNeverEarly()
