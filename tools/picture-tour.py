@@ -19,10 +19,9 @@ import time
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from desktop import (CREDIT_BOX, WELCOME_BOX, Geometry, Program, activate,  # noqa: E402
-                     click, press, tool)
+from desktop import (CRASH_BOX, CREDIT_BOX, ERROR_DIALOG, FAREWELL_BOX,  # noqa: E402
+                     WELCOME_BOX, Geometry, Program, activate, click, press, tool)
 
-ERROR_DIALOG = "Ein klitzekleiner Error has occured"
 # Where the pointer rests between clicks, so no control under it looks hovered.
 POINTER_REST = (1020, 760)
 
@@ -153,7 +152,7 @@ def crash(tour, program, main):
     client = Geometry(main)
     main_frame = frame(main)
     click(client.x + 29, client.y + 470)  # Start, at the strip's left end
-    crash_box = program.wait_window("Fehler")
+    crash_box = program.wait_window(CRASH_BOX)
     tour.shoot(2.5, "09-crash-box")
     press("Return", window=crash_box)
     program.wait_gone(crash_box)
@@ -161,13 +160,13 @@ def crash(tour, program, main):
     # and keep a picture from its middle, when neither box is on screen.
     jumping = []
     deadline = time.monotonic() + 10
-    while not program.windows("Auf Wiedersehen") and time.monotonic() < deadline:
+    while not program.windows(FAREWELL_BOX) and time.monotonic() < deadline:
         jumping.append(len(tour.frames))
         tour.shoot(0.15, box=main_frame)
     if not jumping:
         raise SystemExit("the farewell box came before the jumping could be photographed")
     tour.stills["10-scattered-characters"] = jumping[len(jumping) // 2]
-    farewell = program.wait_window("Auf Wiedersehen")
+    farewell = program.wait_window(FAREWELL_BOX)
     tour.shoot(2.5, "11-farewell-box")
     program.answer(farewell)
     tour.shoot(4.0, "12-feature-list", settle=0.8)

@@ -12,7 +12,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from desktop import WELCOME_BOX, Geometry, Program, press, tool  # noqa: E402
+from desktop import (CRASH_BOX, FAREWELL_BOX, WELCOME_BOX, Geometry, Program,  # noqa: E402
+                     press, tool)
 
 
 def main():
@@ -25,8 +26,8 @@ def main():
         main_window = program.wait_main_window()
         time.sleep(1.0)
         press("Return", window=main_window)
-        program.answer(program.wait_window("Fehler"))
-        program.answer(program.wait_window("Auf Wiedersehen", timeout=10))
+        program.answer(program.wait_window(CRASH_BOX))
+        program.answer(program.wait_window(FAREWELL_BOX, timeout=10))
         # Let the pointer and the last repaint settle off the window.
         tool("xdotool", "mousemove", "1020", "760")
         time.sleep(1.0)

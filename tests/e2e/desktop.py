@@ -17,6 +17,9 @@ WELCOME_BOX = "Alpha_Welcome_Box"
 APPLICATION_TITLE = "Zelvora 2000 Demo"
 CRASH_CAPTION = "Zelvora 2000 Abstürz-Demo"
 CREDIT_BOX = "Wir haben Truxy Boy doch alle gern ;)"
+CRASH_BOX = "Fehler"
+FAREWELL_BOX = "Auf Wiedersehen"
+ERROR_DIALOG = "Ein klitzekleiner Error has occured"
 
 SANITIZER_REPORT = re.compile(
     r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: \w+Sanitizer")
@@ -334,6 +337,11 @@ class DesktopTestCase(unittest.TestCase):
         return wait_for(painted, 10, "the sky to be painted", interval=0.2)
 
     def end_with_credit_box(self, program, main):
+        # A boot tick that met the counter at 52 after Start shows the error dialog, and
+        # the main window takes no close request while it is open.
+        for dialog in program.windows(ERROR_DIALOG):
+            program.close_through_window_manager(dialog)
+            program.wait_gone(dialog)
         program.close_through_window_manager(main)
         credit = program.wait_window(CREDIT_BOX)
         self.assertTrue(program.running(), "the program must wait in its credit box")

@@ -105,12 +105,6 @@ class Sway:
         walk(json.loads(self._run("swaymsg", "--raw", "-t", "get_tree")))
         return found
 
-    def wait_window(self, pid, title, timeout=20):
-        def shown():
-            return next((window for window in self.windows(pid) if window["title"] == title), None)
-
-        return wait_for(shown, timeout, f'window "{title}" on sway', interval=0.1)
-
     def wait_gone(self, pid, window, timeout=10):
         wait_for(lambda: all(w["id"] != window["id"] for w in self.windows(pid)), timeout,
                  f'window "{window["title"]}" to close on sway', interval=0.1)

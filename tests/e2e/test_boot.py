@@ -2,10 +2,9 @@
 
 import time
 
-from desktop import (DesktopTestCase, Geometry, Screenshot, click, is_face, press, run_tests,
-                     share, wait_for)
+from desktop import (ERROR_DIALOG, DesktopTestCase, Geometry, Screenshot, click, is_face, press,
+                     run_tests, share, wait_for)
 
-ERROR_DIALOG = "Ein klitzekleiner Error has occured"
 OPTION_BOXES = ["Ohne Grafik isses doof!", "Abgesichert", "Gute Idee", "NoTriberLoad"]
 
 

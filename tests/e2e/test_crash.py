@@ -2,12 +2,10 @@
 
 import time
 
-from desktop import (APPLICATION_TITLE, CRASH_CAPTION, DesktopTestCase, Geometry, Screenshot,
-                     is_black, is_face, is_white, managed_windows, press, run_tests, share,
+from desktop import (APPLICATION_TITLE, CRASH_BOX, CRASH_CAPTION, FAREWELL_BOX, DesktopTestCase,
+                     Geometry, Screenshot, is_black, is_face, is_white, managed_windows, press, run_tests, share,
                      wait_for, window_name, window_pid, window_states)
 
-CRASH_BOX = "Fehler"
-FAREWELL_BOX = "Auf Wiedersehen"
 FEATURE_LIST = (96, 112, 96 + 433, 112 + 177)
 
 

@@ -20,7 +20,8 @@ import tempfile
 import time
 import unittest
 
-from desktop import (APPLICATION_TITLE, CRASH_CAPTION, CREDIT_BOX, SANITIZER_REPORT,
+from desktop import (APPLICATION_TITLE, CRASH_BOX, CRASH_CAPTION, CREDIT_BOX, FAREWELL_BOX,
+                     SANITIZER_REPORT,
                      WELCOME_BOX, Program, Screenshot, is_face, is_sky, program_path, share,
                      terminate, wait_for)
 from sway import Sway, missing_tools as missing_sway_tools
@@ -150,10 +151,13 @@ class TilingWaylandSession(unittest.TestCase):
         self.addCleanup(self.program.stop)
 
     def window(self, title, timeout=20):
-        if not self.program.running():
-            raise AssertionError(f"program ended with {self.program.process.returncode}:\n"
-                                 f"{self.program.stderr()[-4000:]}")
-        return self.sway.wait_window(self.program.pid, title, timeout)
+        def shown():
+            if not self.program.running():
+                raise AssertionError(f"program ended with {self.program.process.returncode} "
+                                     f'while waiting for "{title}":\n{self.program.stderr()[-4000:]}')
+            return next((w for w in self.sway.windows(self.program.pid) if w["title"] == title), None)
+
+        return wait_for(shown, timeout, f'window "{title}" on sway', interval=0.1)
 
     def press_return(self, window):
         """Return in a window, once it has the focus."""
@@ -178,8 +182,8 @@ class TilingWaylandSession(unittest.TestCase):
 
         # Start has the focus on a fresh main window.
         self.press_return(main)
-        self.answer(self.window("Fehler"))
-        self.answer(self.window("Auf Wiedersehen", timeout=10))
+        self.answer(self.window(CRASH_BOX))
+        self.answer(self.window(FAREWELL_BOX, timeout=10))
         main = self.window(CRASH_CAPTION)
 
         self.sway.close(main)

@@ -5,12 +5,9 @@ what went away since the run began."""
 import collections
 import time
 
-from desktop import (APPLICATION_TITLE, CRASH_CAPTION, CREDIT_BOX, Geometry, Screenshot,
-                     is_face, search, tool, wait_for, window_name)
+from desktop import (APPLICATION_TITLE, CRASH_BOX, CRASH_CAPTION, CREDIT_BOX, ERROR_DIALOG,
+                     FAREWELL_BOX, Geometry, Screenshot, is_face, search, tool, wait_for, window_name)
 
-ERROR_DIALOG = "Ein klitzekleiner Error has occured"
-CRASH_BOX = "Fehler"
-FAREWELL_BOX = "Auf Wiedersehen"
 # Enter takes Retry in these, which shows the box again.
 RETRY_CANCEL_BOXES = {"Nein, so geht's nicht!", "Version Conflict: Dötsch - Turkish"}
 
@@ -183,6 +180,8 @@ class ProgramWindows:
         seconds or the program has ended. A box the dialog holds takes no key until the
         dialog has closed, and the dialog closes only once the boxes that opened after it
         have been answered: so the newest box first, and the dialog when no box answers.
+        While the dialog is open, only the boxes that opened about when it did or later
+        are tried: dozens of held boxes, tried one by one, would never let it close.
         `check` runs on every round. Raises AssertionError when time runs out."""
         deadline = time.monotonic() + timeout
         quiet_since = None
@@ -195,6 +194,9 @@ class ProgramWindows:
             check()
             boxes, dialog = self.boxes(), self.dialog()
             answerable = [w for w in boxes if now - held.get(w, -10.0) > 5.0]
+            if dialog:
+                shown = self.dialog_shown_at()
+                answerable = [w for w in answerable if self.appeared_at(w) > shown - 1.0]
             if self.popups():
                 # An open context menu holds the keyboard.
                 tool("xdotool", "key", "Escape", check=False)

@@ -6,11 +6,12 @@ import os
 import re
 import subprocess
 import tempfile
-import time
 from unittest import mock
 
-from desktop import WELCOME_BOX, DesktopTestCase, Program, press, run_tests, wait_for
-from programwindows import CRASH_BOX, FAREWELL_BOX
+from desktop import (CRASH_BOX, FAREWELL_BOX, WELCOME_BOX, DesktopTestCase, Program, press,
+                     run_tests, wait_for)
+from programwindows import ProgramWindows
+from wmprotocol import WindowManagerProtocol
 
 # Every call that can create, change or remove a file, whichever way the C library
 # spells it.
@@ -157,7 +158,11 @@ class NoFileWrites(DesktopTestCase):
         else:
             self.fail("no farewell box after three presses of Start")
         program.answer(farewell)
-        time.sleep(0.5)
+        # A boot tick that met the counter at 52 on its way up shows the error dialog,
+        # which holds the main window's close until it is dealt with.
+        wm = WindowManagerProtocol()
+        self.addCleanup(wm.close)
+        ProgramWindows(program).unwind(wm, 60, quiet=1.0)
         self.end_with_credit_box(program, main)
 
 
