@@ -37,6 +37,19 @@ constexpr BoxType boxTypes[] = {
 
 enum CloseCommand { CloseCall, CloseEvent, UsersCloseEvent };
 
+// A box that ignored the key or command was still open when the test answered it with
+// its default button, Abort; any other box closed with the expected answer.
+void verifyOutcome(int expected, bool stayedOpen, int result)
+{
+    if (expected == staysOpen) {
+        QVERIFY(stayedOpen);
+        QCOMPARE(result, int(IDABORT));
+    } else {
+        QVERIFY(!stayedOpen);
+        QCOMPARE(result, expected);
+    }
+}
+
 } // namespace
 
 class MessageBoxTest : public QObject
@@ -144,13 +157,7 @@ void MessageBoxTest::keys()
     });
     const int result = messageBox(text, caption, type);
 
-    if (expected == staysOpen) {
-        QVERIFY(stayedOpen);
-        QCOMPARE(result, int(IDABORT));
-    } else {
-        QVERIFY(!stayedOpen);
-        QCOMPARE(result, expected);
-    }
+    verifyOutcome(expected, stayedOpen, result);
 }
 
 void MessageBoxTest::closeCommand_data()
@@ -191,13 +198,7 @@ void MessageBoxTest::closeCommand()
     const int result = messageBox(text, caption, type);
 
     QCOMPARE(accepted, expected != staysOpen);
-    if (expected == staysOpen) {
-        QVERIFY(stayedOpen);
-        QCOMPARE(result, int(IDABORT));
-    } else {
-        QVERIFY(!stayedOpen);
-        QCOMPARE(result, expected);
-    }
+    verifyOutcome(expected, stayedOpen, result);
 }
 
 void MessageBoxTest::otherWindowsStayUsableWhileABoxWaits()
