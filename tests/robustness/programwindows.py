@@ -6,7 +6,8 @@ import collections
 import time
 
 from desktop import (APPLICATION_TITLE, CRASH_BOX, CRASH_CAPTION, CREDIT_BOX, ERROR_DIALOG,
-                     FAREWELL_BOX, Geometry, Screenshot, is_face, search, tool, wait_for, window_name)
+                     FAREWELL_BOX, Geometry, Screenshot, is_face, search, tool, wait_for,
+                     window_name)
 
 # Enter takes Retry in these, which shows the box again.
 RETRY_CANCEL_BOXES = {"Nein, so geht's nicht!", "Version Conflict: Dötsch - Turkish"}

@@ -5,7 +5,8 @@ the liveness check these tests rely on: only a running event loop answers the pi
 import signal
 import time
 
-from desktop import CRASH_BOX, FAREWELL_BOX, WELCOME_BOX, DesktopTestCase, run_tests, tool, wait_for
+from desktop import (CRASH_BOX, FAREWELL_BOX, WELCOME_BOX, DesktopTestCase, run_tests, tool,
+                     wait_for)
 from programwindows import ProgramWindows, click_at
 from wmprotocol import WindowManagerProtocol
 
