@@ -3,8 +3,8 @@
 import time
 
 from desktop import (APPLICATION_TITLE, CRASH_BOX, CRASH_CAPTION, FAREWELL_BOX, DesktopTestCase,
-                     Geometry, Screenshot, is_black, is_face, is_white, managed_windows, press, run_tests, share,
-                     wait_for, window_name, window_pid, window_states)
+                     Geometry, Screenshot, is_black, is_face, is_white, managed_windows, press,
+                     run_tests, share, wait_for, window_name, window_pid, window_states)
 
 FEATURE_LIST = (96, 112, 96 + 433, 112 + 177)
 

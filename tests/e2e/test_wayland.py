@@ -153,16 +153,20 @@ class TilingWaylandSession(unittest.TestCase):
     def window(self, title, timeout=20):
         def shown():
             if not self.program.running():
-                raise AssertionError(f"program ended with {self.program.process.returncode} "
-                                     f'while waiting for "{title}":\n{self.program.stderr()[-4000:]}')
-            return next((w for w in self.sway.windows(self.program.pid) if w["title"] == title), None)
+                raise AssertionError(f"program ended with {self.program.process.returncode} while "
+                                     f'waiting for "{title}":\n{self.program.stderr()[-4000:]}')
+            windows = self.sway.windows(self.program.pid)
+            return next((w for w in windows if w["title"] == title), None)
 
         return wait_for(shown, timeout, f'window "{title}" on sway', interval=0.1)
 
     def press_return(self, window):
         """Return in a window, once it has the focus."""
-        wait_for(lambda: any(w["focused"] for w in self.sway.windows(self.program.pid)
-                             if w["id"] == window["id"]), 5, f'"{window["title"]}" to have the focus')
+        def focused():
+            return any(w["focused"] for w in self.sway.windows(self.program.pid)
+                       if w["id"] == window["id"])
+
+        wait_for(focused, 5, f'"{window["title"]}" to have the focus')
         self.sway.press("Return")
 
     def answer(self, box):
