@@ -27,14 +27,14 @@ QMessageBox::Icon iconOf(unsigned type)
     }
 }
 
-struct ButtonSpec
+struct BoxButton
 {
     QMessageBox::StandardButton button;
     int result;
 };
 
 // The button set, first button first: it is the default button.
-QList<ButtonSpec> buttonsOf(unsigned type)
+QList<BoxButton> buttonsOf(unsigned type)
 {
     switch (type & 0x0F) {
     case MB_ABORTRETRYIGNORE:
@@ -57,17 +57,17 @@ public:
         : QMessageBox(iconOf(request.type), request.caption, request.text)
     {
         const auto buttons = buttonsOf(request.type);
-        for (const auto& spec : buttons) {
+        for (const BoxButton& choice : buttons) {
             // Qt sorts standard buttons by role, which would put Abort behind Ignore.
             // Buttons of one role keep the order given, so each joins as an action
             // under Qt's own translated caption.
-            QPushButton* standard = addButton(spec.button);
+            QPushButton* standard = addButton(choice.button);
             const QString caption = standard->text();
             removeButton(standard);
             delete standard;
             QPushButton* button = addButton(caption, QMessageBox::ActionRole);
-            answers_.append({button, spec.result});
-            if (spec.result == IDCANCEL || buttons.size() == 1)
+            answers_.append({button, choice.result});
+            if (choice.result == IDCANCEL || buttons.size() == 1)
                 setEscapeButton(button);
         }
         setDefaultButton(answers_.first().first);
