@@ -33,10 +33,11 @@ def program_path():
 
 
 def run_tests():
-    """unittest's main, with the program's path taken off the command line."""
+    """unittest's main, with the program's path taken off the command line; names of
+    tests after it (Class or Class.test_function) choose some."""
     program = program_path()
     os.environ["ZELVORA_PROGRAM"] = program
-    unittest.main(argv=[sys.argv[0]], verbosity=2)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
 
 
 def tool(*args, check=True):

@@ -204,4 +204,4 @@ if __name__ == "__main__":
         print("no Wayland compositor is installed: skipped")
         sys.exit(77)
     os.environ["ZELVORA_PROGRAM"] = program_path()
-    unittest.main(argv=[sys.argv[0]], verbosity=2)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)

@@ -14,7 +14,7 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop import WELCOME_BOX, DesktopTestCase, tool  # noqa: E402
 
 ENTRY = "share/applications/zelvora2000.desktop"
@@ -66,7 +66,7 @@ class DesktopEntryLaunch(DesktopTestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        raise SystemExit(f"usage: {sys.argv[0]} <cmake> <build dir>")
-    CMAKE, BUILD_DIR = sys.argv[1:]
-    unittest.main(argv=[sys.argv[0]], verbosity=2)
+    if len(sys.argv) < 3:
+        raise SystemExit(f"usage: {sys.argv[0]} <cmake> <build dir> [test name...]")
+    CMAKE, BUILD_DIR = sys.argv[1:3]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)

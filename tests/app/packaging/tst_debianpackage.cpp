@@ -1,6 +1,6 @@
 // The Debian package CPack builds from this build tree: its dependencies (read from
 // the program by dpkg-shlibdeps, plus the font package) and the files it carries.
-#include "tests/packaging/toolrun.h"
+#include "tests/app/packaging/toolrun.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // What `cmake --install` puts into a prefix: the program, the desktop entry, the
 // AppStream description and the icons, checked in a fresh temporary prefix.
-#include "tests/packaging/desktopentry.h"
-#include "tests/packaging/toolrun.h"
+#include "tests/app/packaging/desktopentry.h"
+#include "tests/app/packaging/toolrun.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Random input for the real program on an X server under a window manager.
 
-    tools/with-display.sh tools/monkey.py [--seconds 120] [--seed N] [--log FILE] [program]
+    tools/with-display.sh tests/app/robustness/monkey.py [--seconds 120] [--seed N] [--log FILE] [program]
 
 For the given time it clicks at random points of the program's windows (boxes and the
 error dialog included), sends random keys to them, closes boxes and the dialog through
@@ -24,10 +24,11 @@ import subprocess
 import sys
 import time
 
-REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 # The helpers are imported from the source tree, which stays as it is.
 sys.dont_write_bytecode = True
-sys.path[:0] = [os.path.join(REPO, "tests", "e2e"), os.path.join(REPO, "tests", "robustness")]
+sys.path[:0] = [os.path.join(REPO, "tests", "support"), HERE]
 
 from desktop import SANITIZER_REPORT, Program, tool  # noqa: E402
 from programwindows import ProgramWindows, click_at  # noqa: E402
