@@ -24,7 +24,7 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
 from desktop import WELCOME_BOX, Program, press, tool, wait_for  # noqa: E402
 
 ERROR_DIALOG = "Ein klitzekleiner Error has occured"
