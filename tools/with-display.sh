@@ -60,8 +60,13 @@ trap stop_display EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# One cookie for whichever number the server takes: an entry of the wildcard family
+# with no display number matches every display.
 export XAUTHORITY="$workdir/Xauthority"
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+protocol=$(printf MIT-MAGIC-COOKIE-1 | od -An -tx1 | tr -d ' \n')
+: >"$XAUTHORITY"
+echo "ffff 0000  0000  0012 $protocol 0010 $cookie" | xauth -q -f "$XAUTHORITY" nmerge -
 
 # Waits up to $2 tenths of a second for the command in $1 to succeed.
 wait_until() {
@@ -76,31 +81,21 @@ wait_until() {
     return 1
 }
 
-# A number another server holds fails on its lock file; try the next one then.
-started=
-for number in $(seq 99 199); do
-    [ -e "/tmp/.X${number}-lock" ] && continue
-    [ -e "/tmp/.X11-unix/X${number}" ] && continue
-    : >"$XAUTHORITY"
-    xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
-    # Without -noreset the server resets whenever its last client leaves and refuses
-    # connections meanwhile, which the readiness probe below would provoke.
-    Xvfb ":$number" -screen 0 "${screen_size}x24" -nolisten tcp -noreset -auth "$XAUTHORITY" \
-        >"$workdir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$number"
-    # Ready when the server holding that number's lock is ours and answers: another
-    # server starting on the same number at the same moment would hold the lock instead.
-    if wait_until "kill -0 $xvfb_pid && [ \"\$(tr -d ' \\n' </tmp/.X${number}-lock)\" = $xvfb_pid ] && xdpyinfo" 100; then
-        started=yes
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
-done
-if [ -z "$started" ]; then
+# The server picks the number itself and writes it back once it listens: binding its
+# socket is what claims a number, so servers started side by side never collide.
+# Without -noreset the server resets whenever its last client leaves and refuses
+# connections meanwhile, which the readiness probe below would provoke.
+Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp -noreset -auth "$XAUTHORITY" \
+    3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+if ! wait_until "kill -0 $xvfb_pid && grep -q . '$workdir/display'" 300; then
     echo "with-display: could not start Xvfb" >&2
+    cat "$workdir/xvfb.log" >&2 || true
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$workdir/display")"
+if ! wait_until "xdpyinfo" 100; then
+    echo "with-display: Xvfb on $DISPLAY does not answer" >&2
     cat "$workdir/xvfb.log" >&2 || true
     exit 1
 fi
@@ -110,7 +105,7 @@ XDG_CONFIG_HOME="$workdir/config" XDG_CACHE_HOME="$workdir/cache" \
     openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
 wm_pid=$!
 # The window manager is ready once it has announced itself on the root window.
-if ! wait_until "kill -0 $wm_pid && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" 100; then
+if ! wait_until "kill -0 $wm_pid && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" 300; then
     echo "with-display: openbox did not start" >&2
     cat "$workdir/openbox.log" >&2 || true
     exit 1
