@@ -6,7 +6,7 @@ import re
 
 from desktop import DesktopTestCase, Geometry, Screenshot, is_face, is_sky, run_tests, share, tool, wait_for
 
-ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets")
 SCALE = 2
 # Rows of the picture above the status line: sky with the edges of several clouds.
 SKY_ROWS = 200
