@@ -1,4 +1,4 @@
-#include "Zelvora2000_Demo_ErrorForm.h"
+#include "errordialog/Zelvora2000_Demo_ErrorForm.h"
 #include "ui_Zelvora2000_Demo_ErrorForm.h"
 
 #include "platform/messagebox.h"

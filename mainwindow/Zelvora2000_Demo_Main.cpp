@@ -1,4 +1,4 @@
-#include "Zelvora2000_Demo_Main.h"
+#include "mainwindow/Zelvora2000_Demo_Main.h"
 #include "ui_Zelvora2000_Demo_Main.h"
 
 #include "errordialog/Zelvora2000_Demo_ErrorForm.h"

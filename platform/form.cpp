@@ -1,9 +1,9 @@
-#include "form.h"
+#include "platform/form.h"
 
-#include "application.h"
-#include "handlers.h"
-#include "inputblock.h"
-#include "screencursor.h"
+#include "platform/application.h"
+#include "platform/handlers.h"
+#include "platform/inputblock.h"
+#include "platform/screencursor.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
-#include "handlers.h"
+#include "platform/handlers.h"
 
-#include "application.h"
-#include "errors.h"
-#include "messagebox.h"
+#include "platform/application.h"
+#include "platform/errors.h"
+#include "platform/messagebox.h"
 
 void runHandler(const std::function<void()>& handler)
 {

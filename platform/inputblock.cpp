@@ -1,4 +1,4 @@
-#include "inputblock.h"
+#include "platform/inputblock.h"
 
 #include <QApplication>
 #include <QCloseEvent>

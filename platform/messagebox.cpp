@@ -1,6 +1,6 @@
-#include "messagebox.h"
+#include "platform/messagebox.h"
 
-#include "inputblock.h"
+#include "platform/inputblock.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
-#include "timer.h"
+#include "platform/timer.h"
 
-#include "errors.h"
-#include "handlers.h"
+#include "platform/errors.h"
+#include "platform/handlers.h"
 
 #include <QTimerEvent>
 

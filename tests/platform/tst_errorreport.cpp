@@ -1,10 +1,10 @@
-#include "boxdriver.h"
-#include "otherwindow.h"
 #include "platform/errors.h"
 #include "platform/handlers.h"
 #include "platform/lookandfeel.h"
 #include "platform/messagebox.h"
 #include "platform/timer.h"
+#include "tests/platform/boxdriver.h"
+#include "tests/platform/otherwindow.h"
 #include "tests/support/scriptedmessagebox.h"
 
 #include <QTest>

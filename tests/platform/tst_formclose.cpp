@@ -1,6 +1,6 @@
-#include "boxdriver.h"
 #include "platform/messagebox.h"
-#include "testform.h"
+#include "tests/platform/boxdriver.h"
+#include "tests/platform/testform.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "boxdriver.h"
-#include "otherwindow.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
 #include "platform/screencursor.h"
-#include "testform.h"
+#include "tests/platform/boxdriver.h"
+#include "tests/platform/otherwindow.h"
+#include "tests/platform/testform.h"
 
 #include <QTest>
 
