@@ -196,7 +196,7 @@ void ModalShowTest::closeWhileAnErrorReportIsOpenDoesNothing()
 {
     TestForm form;
     form.create();
-    form.onButton2Click = [] { throw EIntOverflow(); };
+    form.onButton2Click = [] { throw IntegerOverflowError(); };
 
     bool waitingAfterReport = false;
     int formCloseRunsAfterReport = -1;
