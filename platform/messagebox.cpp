@@ -140,8 +140,3 @@ void setMessageBoxPresenter(MessageBoxPresenter* presenter)
 {
     installedPresenter = presenter;
 }
-
-MessageBoxPresenter* messageBoxPresenter()
-{
-    return installedPresenter;
-}
