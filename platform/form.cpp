@@ -61,10 +61,9 @@ void Form::runCloseHandler()
 void Form::closeEvent(QCloseEvent* event)
 {
     // The window never closes inside Qt's own close handling: that would refuse a second
-    // close request while the first one's handler still waits in a box.
+    // close request while the first one's handler still waits in a box. A blocked form
+    // never gets here: the block refuses every close request.
     event->ignore();
-    if (InputBlock::isBlocked(this))
-        return;
     if (modalLoop_) {
         // The close takes effect once control is back in the modal wait, after every
         // handler still waiting in a box above it has finished.
