@@ -15,8 +15,6 @@ void TForm2::loadDescription()
 {
     ui_ = std::make_unique<Ui::TForm2>();
     ui_->setupUi(this);
-    // uic keeps only the size of the root; the position is the frame's place on screen, which move() sets.
-    move(200, 108);
 }
 
 void TForm2::Button1Click()

@@ -1,7 +1,7 @@
 #include "platform/timer.h"
 
+#include "platform/errorreport.h"
 #include "platform/errors.h"
-#include "platform/handlers.h"
 
 #include <QTimerEvent>
 

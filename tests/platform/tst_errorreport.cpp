@@ -1,5 +1,5 @@
+#include "platform/errorreport.h"
 #include "platform/errors.h"
-#include "platform/handlers.h"
 #include "platform/lookandfeel.h"
 #include "platform/messagebox.h"
 #include "platform/timer.h"
