@@ -1,4 +1,4 @@
-#include "Zelvora2000_Demo_ErrorForm.h"
+#include "errordialog/Zelvora2000_Demo_ErrorForm.h"
 #include "ui_Zelvora2000_Demo_ErrorForm.h"
 
 #include "platform/messagebox.h"
@@ -15,8 +15,6 @@ void TForm2::loadDescription()
 {
     ui_ = std::make_unique<Ui::TForm2>();
     ui_->setupUi(this);
-    // uic keeps only the size of the root; the position is the frame's place on screen, which move() sets.
-    move(200, 108);
 }
 
 void TForm2::Button1Click()

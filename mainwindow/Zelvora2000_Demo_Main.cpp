@@ -1,4 +1,4 @@
-#include "Zelvora2000_Demo_Main.h"
+#include "mainwindow/Zelvora2000_Demo_Main.h"
 #include "ui_Zelvora2000_Demo_Main.h"
 
 #include "errordialog/Zelvora2000_Demo_ErrorForm.h"
@@ -33,8 +33,6 @@ TForm1::~TForm1() = default;
 void TForm1::loadDescription()
 {
     ui_->setupUi(this);
-    // The description keeps only the size of a window, not its place on screen.
-    move(85, 75);
     Timer1 = new Timer(500, std::bind_front(&TForm1::Timer1Timer, this), this);
     Timer2 = new Timer(10, std::bind_front(&TForm1::Timer2Timer, this), this);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "mainwindow/randomsource.h"
 #include "platform/form.h"
 #include "platform/timer.h"
-#include "randomsource.h"
 
 #include <cstdint>
 #include <memory>

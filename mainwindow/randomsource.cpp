@@ -1,4 +1,4 @@
-#include "randomsource.h"
+#include "mainwindow/randomsource.h"
 
 #include <chrono>
 

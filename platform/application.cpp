@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/errorreport.h"
 #include "platform/lookandfeel.h"
 #include "platform/sessionend.h"
 #include "platform/taskbarentry.h"
@@ -11,8 +12,6 @@
 #include <QTranslator>
 
 namespace {
-
-Application* current = nullptr;
 
 // Button captions of the boxes come from Qt's own translations, in the desktop's language.
 void loadQtTranslations(QApplication& app)
@@ -56,7 +55,6 @@ int& preferX11(int& argc)
 
 Application::Application(int& argc, char** argv) : qt_(preferX11(argc), argv)
 {
-    current = this;
     // Only the end request ends the loop: answering the welcome box closes the last
     // visible window, and that must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -77,12 +75,6 @@ Application::~Application()
 {
     deleteForms();
     taskbarEntry_.reset();
-    current = nullptr;
-}
-
-Application* Application::instance()
-{
-    return current;
 }
 
 void Application::Initialize() {}
@@ -90,13 +82,8 @@ void Application::Initialize() {}
 void Application::setTitle(const QString& title)
 {
     // Not the display name: Qt would append that to every window caption.
-    title_ = title;
     taskbarEntry_->setTitle(title);
-}
-
-QString Application::title() const
-{
-    return title_;
+    setErrorReportTitle(title);
 }
 
 int Application::Run()
@@ -108,7 +95,7 @@ int Application::Run()
     return 0;
 }
 
-void Application::Terminate()
+void Application::terminate()
 {
     // exit() rather than quit(): quit() would first close every window, and closing
     // runs the forms' close handlers.
@@ -121,6 +108,25 @@ void Application::adopt(Form* form)
     forms_.append(form);
     TaskbarEntry::excludeFromTaskbar(form);
     form->setWindowIcon(QApplication::windowIcon());
+}
+
+void Application::createFromDescription(Form* form)
+{
+    // A description naming a handler its form lacks is a fault of the build: the program
+    // stops at start-up with the reason rather than at the first click.
+    try {
+        form->create();
+    } catch (const FormDescriptionError& error) {
+        qFatal("%s", error.what());
+    }
+}
+
+void Application::makeMainForm(Form* form)
+{
+    mainForm_ = form;
+    // Closing the main form ends the program; the window stays until the end request is fetched.
+    form->setHidesWhenClosed(false);
+    QObject::connect(form, &Form::closeAccepted, form, [this] { terminate(); });
 }
 
 void Application::deleteForms()

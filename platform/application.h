@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form.h"
+#include "platform/form.h"
 
 #include <QApplication>
 #include <QList>
@@ -24,11 +24,9 @@ public:
     Application(int& argc, char** argv);
     ~Application();
 
-    static Application* instance();
-
     void Initialize();
+    // Shown by the taskbar entry and on the error report.
     void setTitle(const QString& title);
-    QString title() const;
 
     // Creates a form: the reference is set before the window is built from its
     // description and before its creation handler runs. The first form created
@@ -38,26 +36,27 @@ public:
         auto* form = new T();
         reference = form;
         adopt(form);
-        form->create();
+        createFromDescription(form);
         if (!mainForm_)
-            mainForm_ = form;
+            makeMainForm(form);
     }
 
     Form* mainForm() const { return mainForm_; }
 
-    // Shows the main form and runs the event loop until Terminate's request is fetched.
+    // Shows the main form and runs the event loop until terminate's request is fetched.
     int Run();
 
     // Posts the request to end the event loop.
-    void Terminate();
+    void terminate();
 
 private:
     void adopt(Form* form);
+    void createFromDescription(Form* form);
+    void makeMainForm(Form* form);
 
     void deleteForms();
 
     QApplication qt_;
-    QString title_;
     std::unique_ptr<TaskbarEntry> taskbarEntry_;
     QList<QPointer<Form>> forms_;
     QPointer<Form> mainForm_;

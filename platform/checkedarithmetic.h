@@ -1,6 +1,6 @@
 #pragma once
 
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <cstdint>
 #include <limits>
@@ -11,7 +11,7 @@ inline void Inc(std::int32_t& value)
 {
     if (value == std::numeric_limits<std::int32_t>::max()) {
         value = std::numeric_limits<std::int32_t>::min();
-        throw EIntOverflow();
+        throw IntegerOverflowError();
     }
     ++value;
 }

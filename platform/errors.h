@@ -10,22 +10,21 @@ class PlatformError : public std::runtime_error
 public:
     explicit PlatformError(const QString& message)
         : std::runtime_error(message.toStdString()), message_(message)
-    {
-    }
+    {}
     const QString& message() const { return message_; }
 
 private:
     QString message_;
 };
 
-class EIntOverflow : public PlatformError
+class IntegerOverflowError : public PlatformError
 {
 public:
-    EIntOverflow() : PlatformError(QStringLiteral("Integer-Überlauf")) {}
+    IntegerOverflowError() : PlatformError(QStringLiteral("Integer-Überlauf")) {}
 };
 
-class EOutOfResources : public PlatformError
+class OutOfResourcesError : public PlatformError
 {
 public:
-    explicit EOutOfResources(const QString& message) : PlatformError(message) {}
+    explicit OutOfResourcesError(const QString& message) : PlatformError(message) {}
 };

@@ -1,14 +1,12 @@
-#include "form.h"
+#include "platform/form.h"
 
-#include "application.h"
-#include "handlers.h"
-#include "inputblock.h"
-#include "screencursor.h"
+#include "platform/errorreport.h"
+#include "platform/inputblock.h"
+#include "platform/screencursor.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QMetaMethod>
 
 Form::Form(QWidget* owner) : QWidget(owner, Qt::Window) {}
 
@@ -20,51 +18,73 @@ Form::~Form()
 void Form::create()
 {
     loadDescription();
+    placeOnScreen();
     ScreenCursor::addForm(this); // once its controls exist, so an override in force reaches them
     bindHandlers();
-    invokeHandler(property("OnCreate").toByteArray());
+    invokeHandler(onCreate_);
+}
+
+void Form::placeOnScreen()
+{
+    const QVariant position = property("position");
+    if (position.isValid())
+        move(position.toPoint());
 }
 
 void Form::bindHandlers()
 {
-    const auto buttons = findChildren<QAbstractButton*>();
-    for (QAbstractButton* button : buttons) {
-        const QByteArray name = button->property("OnClick").toByteArray();
-        if (!name.isEmpty())
-            connect(button, &QAbstractButton::clicked, this, [this, name] { invokeHandler(name); });
+    onCreate_ = handlerNamed(property("OnCreate").toByteArray());
+    onClose_ = handlerNamed(property("OnClose").toByteArray());
+    const auto controls = findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        const QByteArray name = control->property("OnClick").toByteArray();
+        if (name.isEmpty())
+            continue;
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        if (!button)
+            failDescription(
+                QStringLiteral("gives a click handler to %1, which is no button").arg(control->objectName()));
+        const QMetaMethod handler = handlerNamed(name);
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { invokeHandler(handler); });
     }
 }
 
-void Form::invokeHandler(const QByteArray& name)
+QMetaMethod Form::handlerNamed(const QByteArray& name) const
 {
     if (name.isEmpty())
-        return;
+        return {};
     const int index = metaObject()->indexOfMethod(name + "()");
     if (index < 0)
-        qFatal("The form description of %s names a handler it does not have: %s", metaObject()->className(),
-               name.constData());
-    const QMetaMethod method = metaObject()->method(index);
-    runHandler([this, &method] {
+        failDescription(QStringLiteral("names a handler it does not have: %1").arg(QLatin1String(name)));
+    return metaObject()->method(index);
+}
+
+void Form::failDescription(const QString& fault) const
+{
+    const QString form = QLatin1String(metaObject()->className());
+    throw FormDescriptionError(
+        QStringLiteral("The form description of %1 %2").arg(form, fault).toStdString());
+}
+
+void Form::invokeHandler(const QMetaMethod& handler)
+{
+    if (!handler.isValid())
+        return;
+    runHandler([this, &handler] {
         // Straight into the moc-generated dispatcher, not through QMetaMethod::invoke:
         // whatever the handler raises then unwinds through no frame of Qt's own.
         void* noArguments[] = {nullptr};
-        method.enclosingMetaObject()->d.static_metacall(this, QMetaObject::InvokeMetaMethod,
-                                                        method.relativeMethodIndex(), noArguments);
+        handler.enclosingMetaObject()->d.static_metacall(this, QMetaObject::InvokeMetaMethod,
+                                                         handler.relativeMethodIndex(), noArguments);
     });
-}
-
-void Form::runCloseHandler()
-{
-    invokeHandler(property("OnClose").toByteArray());
 }
 
 void Form::closeEvent(QCloseEvent* event)
 {
     // The window never closes inside Qt's own close handling: that would refuse a second
-    // close request while the first one's handler still waits in a box.
+    // close request while the first one's handler still waits in a box. A blocked form
+    // never gets here: the block refuses every close request.
     event->ignore();
-    if (InputBlock::isBlocked(this))
-        return;
     if (modalLoop_) {
         // The close takes effect once control is back in the modal wait, after every
         // handler still waiting in a box above it has finished.
@@ -77,12 +97,10 @@ void Form::closeEvent(QCloseEvent* event)
 
 void Form::acceptCloseRequest()
 {
-    runCloseHandler();
-    Application* app = Application::instance();
-    if (app && app->mainForm() == this)
-        app->Terminate(); // the main form stays on screen until the end request is fetched
-    else
+    invokeHandler(onClose_);
+    if (hidesWhenClosed_)
         hide();
+    emit closeAccepted();
 }
 
 int Form::ShowModal()
@@ -101,7 +119,7 @@ int Form::ShowModal()
 
     // OnClose runs while the others are still blocked and the cursor is still the default;
     // a further close request meanwhile finds the wait already finished.
-    runCloseHandler();
+    invokeHandler(onClose_);
     modalLoop_ = nullptr;
     hide();
     ScreenCursor::setCursor(cursorBefore);

@@ -1,15 +1,11 @@
-#include "inputblock.h"
+#include "platform/inputblock.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QSet>
 
 namespace {
 
-QSet<const QWidget*> blockedWindows;
-// The windows that keep input, innermost block last; a click into a blocked window
-// brings the innermost one forward, as a disabled window would.
-QList<QPointer<QWidget>> keptWindows;
+// The blocks in force, innermost last.
+QList<const InputBlock*> blocksInForce;
 
 bool isUserInput(QEvent::Type type)
 {
@@ -36,20 +32,21 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
-class InputFilter : public QObject
+} // namespace
+
+class InputBlock::Filter : public QObject
 {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!watched->isWidgetType() || blockedWindows.isEmpty())
+        if (blocksInForce.isEmpty() || !watched->isWidgetType())
             return false;
         const QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (!blockedWindows.contains(window))
+        if (!isBlocked(window))
             return false;
+        // The one rule for closing: a blocked window refuses every close request. The
+        // program's own count too, the taskbar entry's Close command being one.
         if (event->type() == QEvent::Close) {
-            // Only the user's close requests are refused; the program's own pass.
-            if (!event->spontaneous())
-                return false;
             event->ignore();
             return true;
         }
@@ -61,40 +58,34 @@ public:
     }
 
 private:
+    // A click into a blocked window brings the innermost window that keeps input
+    // forward, as a disabled window would.
     static void bringKeptWindowForward()
     {
-        for (auto it = keptWindows.crbegin(); it != keptWindows.crend(); ++it) {
-            if (*it && (*it)->isVisible()) {
-                (*it)->raise();
-                (*it)->activateWindow();
+        for (auto it = blocksInForce.crbegin(); it != blocksInForce.crend(); ++it) {
+            QWidget* kept = (*it)->keep_;
+            if (kept && kept->isVisible()) {
+                kept->raise();
+                kept->activateWindow();
                 return;
             }
         }
     }
 };
 
-void ensureFilterInstalled()
+InputBlock::InputBlock(QWidget* keep) : keep_(keep), previouslyActive_(QApplication::activeWindow())
 {
-    static InputFilter* filter = nullptr;
+    static Filter* filter = nullptr;
     if (!filter) {
-        filter = new InputFilter;
+        filter = new Filter;
         qApp->installEventFilter(filter);
     }
-}
-
-} // namespace
-
-InputBlock::InputBlock(QWidget* keep) : previouslyActive_(QApplication::activeWindow())
-{
-    ensureFilterInstalled();
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
-        if (window != keep && window->isVisible() && window->isEnabled() && !isBlocked(window)) {
+        if (window != keep && window->isVisible() && window->isEnabled() && !isBlocked(window))
             blocked_.append(window);
-            blockedWindows.insert(window);
-        }
     }
-    keptWindows.append(keep);
+    blocksInForce.append(this);
 }
 
 InputBlock::~InputBlock()
@@ -107,14 +98,20 @@ void InputBlock::release()
     if (released_)
         return;
     released_ = true;
-    for (const auto& window : std::as_const(blocked_))
-        blockedWindows.remove(window.data());
-    keptWindows.removeLast();
+    Q_ASSERT_X(!blocksInForce.isEmpty() && blocksInForce.constLast() == this, "InputBlock::release",
+               "blocks are released innermost first");
+    blocksInForce.removeOne(this);
     if (previouslyActive_ && previouslyActive_->isVisible() && !isBlocked(previouslyActive_))
         previouslyActive_->activateWindow();
 }
 
 bool InputBlock::isBlocked(const QWidget* window)
 {
-    return blockedWindows.contains(window);
+    if (!window)
+        return false;
+    for (const InputBlock* block : std::as_const(blocksInForce))
+        for (const QPointer<QWidget>& blocked : block->blocked_)
+            if (blocked == window)
+                return true;
+    return false;
 }

@@ -1,6 +1,6 @@
-#include "messagebox.h"
+#include "platform/messagebox.h"
 
-#include "inputblock.h"
+#include "platform/inputblock.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -139,9 +139,4 @@ int presentMessageBox(const MessageBoxRequest& request)
 void setMessageBoxPresenter(MessageBoxPresenter* presenter)
 {
     installedPresenter = presenter;
-}
-
-MessageBoxPresenter* messageBoxPresenter()
-{
-    return installedPresenter;
 }

@@ -49,4 +49,3 @@ public:
 
 // nullptr restores the real boxes.
 void setMessageBoxPresenter(MessageBoxPresenter* presenter);
-MessageBoxPresenter* messageBoxPresenter();

@@ -1,4 +1,4 @@
-#include "screencursor.h"
+#include "platform/screencursor.h"
 
 #include <QCursor>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "timer.h"
+#include "platform/timer.h"
 
-#include "errors.h"
-#include "handlers.h"
+#include "platform/errorreport.h"
+#include "platform/errors.h"
 
 #include <QTimerEvent>
 
@@ -30,11 +30,11 @@ void Timer::setEnabled(bool enabled)
         return;
     }
     if (timerLimit >= 0 && runningTimers >= timerLimit)
-        throw EOutOfResources(QStringLiteral("Nicht genügend Timer verfügbar"));
+        throw OutOfResourcesError(QStringLiteral("Nicht genügend Timer verfügbar"));
     // Coarse timers may fire up to 5 % early; the boot timeline counts on exact periods.
     timerId_ = startTimer(intervalMs_, Qt::PreciseTimer);
     if (timerId_ == 0)
-        throw EOutOfResources(QStringLiteral("Nicht genügend Timer verfügbar"));
+        throw OutOfResourcesError(QStringLiteral("Nicht genügend Timer verfügbar"));
     ++runningTimers;
 }
 

@@ -13,7 +13,7 @@ public:
     Timer(int intervalMs, std::function<void()> onTimer, QObject* owner);
     ~Timer() override;
 
-    // Raises EOutOfResources("Nicht genügend Timer verfügbar") when no timer can be had.
+    // Raises OutOfResourcesError("Nicht genügend Timer verfügbar") when no timer can be had.
     void setEnabled(bool enabled);
     bool enabled() const { return timerId_ != 0; }
     int interval() const { return intervalMs_; }

@@ -12,6 +12,7 @@ ZELVORA_BUILD_PACKAGES=(
     qt6-wayland
 )
 
+# The format check that ./test runs first: clang-format.
 # The display tests: a virtual X server and a real window manager, the X tools that
 # drive and inspect the program (xdpyinfo, xwininfo, xprop in x11-utils), screenshots
 # (imagemagick), the test scripts' interpreter, and process tools. The packaging tests
@@ -23,6 +24,7 @@ ZELVORA_BUILD_PACKAGES=(
 # robustness tests trace the program's file calls (strace), and the monkey tester takes
 # the stacks of a program that stops answering the window manager (gdb).
 ZELVORA_TEST_PACKAGES=(
+    clang-format
     xvfb xauth openbox x11-utils xdotool imagemagick
     python3 procps strace gdb
     desktop-file-utils appstream dpkg-dev

@@ -1,4 +1,4 @@
-#include "errordialogdriver.h"
+#include "tests/errordialog/errordialogdriver.h"
 
 #include "errordialog/Zelvora2000_Demo_ErrorForm.h"
 

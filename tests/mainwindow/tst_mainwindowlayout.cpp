@@ -1,4 +1,4 @@
-#include "mainwindowfixture.h"
+#include "tests/mainwindow/mainwindowfixture.h"
 
 #include "platform/captionpanel.h"
 

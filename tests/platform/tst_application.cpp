@@ -75,7 +75,7 @@ void TestApplication::referenceIsSetBeforeCreationAndFormShowsOnlyInRun()
     bool visibleInRun = false;
     QTimer::singleShot(0, [&] {
         visibleInRun = form && form->isVisible();
-        app_.Terminate();
+        app_.terminate();
     });
     QCOMPARE(app_.Run(), 0);
     QVERIFY(visibleInRun);

@@ -30,7 +30,7 @@ void CheckedArithmeticTest::increment()
     QString error;
     try {
         Inc(value);
-    } catch (const EIntOverflow& overflow) {
+    } catch (const IntegerOverflowError& overflow) {
         error = overflow.message();
     }
 

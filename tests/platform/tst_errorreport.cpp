@@ -1,10 +1,10 @@
-#include "boxdriver.h"
-#include "otherwindow.h"
+#include "platform/errorreport.h"
 #include "platform/errors.h"
-#include "platform/handlers.h"
 #include "platform/lookandfeel.h"
 #include "platform/messagebox.h"
 #include "platform/timer.h"
+#include "tests/platform/boxdriver.h"
+#include "tests/platform/otherwindow.h"
 #include "tests/support/scriptedmessagebox.h"
 
 #include <QTest>
@@ -43,9 +43,9 @@ void ErrorReportTest::reportOfAnEscapedError_data()
     QTest::addColumn<Failure>("failure");
     QTest::addColumn<QString>("report");
 
-    QTest::newRow("integer overflow") << Failure([] { throw EIntOverflow(); }) << "Integer-Überlauf.";
+    QTest::newRow("integer overflow") << Failure([] { throw IntegerOverflowError(); }) << "Integer-Überlauf.";
     QTest::newRow("no timer left") << Failure([] {
-        throw EOutOfResources(QStringLiteral("Nicht genügend Timer verfügbar"));
+        throw OutOfResourcesError(QStringLiteral("Nicht genügend Timer verfügbar"));
     }) << "Nicht genügend Timer verfügbar.";
     QTest::newRow("message already ending with a full stop")
         << Failure([] { throw PlatformError(QStringLiteral("Schon vorbei.")); }) << "Schon vorbei..";
@@ -113,7 +113,7 @@ void ErrorReportTest::reportTakesInputFromOtherWindowsWithoutGreying()
                 click(report->defaultButton());
             });
         });
-        runHandler([] { throw EIntOverflow(); });
+        runHandler([] { throw IntegerOverflowError(); });
         click(other.button);
         after.clicks = other.clicks;
         click(box->defaultButton());
@@ -152,7 +152,7 @@ void ErrorReportTest::reportGivesActivationBack()
             click(box->defaultButton());
         });
     });
-    runHandler([] { throw EIntOverflow(); });
+    runHandler([] { throw IntegerOverflowError(); });
 
     QCOMPARE(activeDuringReport, report);
     QTRY_COMPARE(QApplication::activeWindow(), &other.window);

@@ -1,6 +1,6 @@
-#include "boxdriver.h"
 #include "platform/messagebox.h"
-#include "testform.h"
+#include "tests/platform/boxdriver.h"
+#include "tests/platform/testform.h"
 
 #include <QTest>
 
@@ -15,6 +15,8 @@ private slots:
     void initTestCase();
     void closeRunsOnCloseFromTheEventLoopThenHides();
     void secondCloseWhileTheFirstOnCloseWaitsIsNotSwallowed();
+    void acceptedCloseIsAnnouncedAfterOnClose_data();
+    void acceptedCloseIsAnnouncedAfterOnClose();
 };
 
 void FormCloseTest::initTestCase()
@@ -69,6 +71,37 @@ void FormCloseTest::secondCloseWhileTheFirstOnCloseWaitsIsNotSwallowed()
     QCOMPARE(events, QStringList({"Abschied 2 answered", "Abschied 1 answered"}));
     QCOMPARE(form.formCloseRuns, 2);
     QVERIFY(!form.isVisible());
+}
+
+void FormCloseTest::acceptedCloseIsAnnouncedAfterOnClose_data()
+{
+    QTest::addColumn<bool>("hidesWhenClosed");
+    QTest::newRow("a form that hides") << true;
+    QTest::newRow("the main form, which stays until the program ends") << false;
+}
+
+void FormCloseTest::acceptedCloseIsAnnouncedAfterOnClose()
+{
+    QFETCH(bool, hidesWhenClosed);
+    TestForm form;
+    form.create();
+    form.setHidesWhenClosed(hidesWhenClosed);
+    form.show();
+    int announcements = 0;
+    int runsWhenAnnounced = -1;
+    bool visibleWhenAnnounced = false;
+    connect(&form, &Form::closeAccepted, this, [&] {
+        ++announcements;
+        runsWhenAnnounced = form.formCloseRuns;
+        visibleWhenAnnounced = form.isVisible();
+    });
+
+    form.close();
+    QTRY_COMPARE(announcements, 1);
+
+    QCOMPARE(runsWhenAnnounced, 1);
+    QCOMPARE(visibleWhenAnnounced, !hidesWhenClosed);
+    QCOMPARE(form.isVisible(), !hidesWhenClosed);
 }
 
 QTEST_MAIN(FormCloseTest)

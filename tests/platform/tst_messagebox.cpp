@@ -1,8 +1,8 @@
-#include "boxdriver.h"
-#include "otherwindow.h"
 #include "platform/lookandfeel.h"
 #include "platform/messagebox.h"
 #include "platform/timer.h"
+#include "tests/platform/boxdriver.h"
+#include "tests/platform/otherwindow.h"
 
 #include <QPushButton>
 #include <QTest>

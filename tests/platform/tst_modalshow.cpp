@@ -1,9 +1,9 @@
-#include "boxdriver.h"
-#include "otherwindow.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
 #include "platform/screencursor.h"
-#include "testform.h"
+#include "tests/platform/boxdriver.h"
+#include "tests/platform/otherwindow.h"
+#include "tests/platform/testform.h"
 
 #include <QTest>
 
@@ -196,7 +196,7 @@ void ModalShowTest::closeWhileAnErrorReportIsOpenDoesNothing()
 {
     TestForm form;
     form.create();
-    form.onButton2Click = [] { throw EIntOverflow(); };
+    form.onButton2Click = [] { throw IntegerOverflowError(); };
 
     bool waitingAfterReport = false;
     int formCloseRunsAfterReport = -1;

@@ -1,7 +1,7 @@
-#include "boxdriver.h"
 #include "platform/messagebox.h"
 #include "platform/screencursor.h"
-#include "testform.h"
+#include "tests/platform/boxdriver.h"
+#include "tests/platform/testform.h"
 
 #include <QLabel>
 #include <QTest>

@@ -107,7 +107,7 @@ void TimerTest::errorInTheTickHandlerIsReportedAndTheTimerGoesOn()
         20,
         [&] {
             if (++ticks == 1)
-                throw EIntOverflow();
+                throw IntegerOverflowError();
         },
         &owner);
     timer.setEnabled(true);
@@ -128,7 +128,7 @@ void TimerTest::noTimerLeftRaisesTheError()
     QString message;
     try {
         timer.setEnabled(true);
-    } catch (const EOutOfResources& error) {
+    } catch (const OutOfResourcesError& error) {
         message = error.message();
     }
 
@@ -146,7 +146,7 @@ void TimerTest::disabledOrDestroyedTimersGiveTheirTimerBack()
         Timer first(
             500, [] {}, &owner);
         first.setEnabled(true);
-        QVERIFY_THROWS_EXCEPTION(EOutOfResources, second.setEnabled(true));
+        QVERIFY_THROWS_EXCEPTION(OutOfResourcesError, second.setEnabled(true));
         first.setEnabled(false);
         second.setEnabled(true);
         second.setEnabled(false);

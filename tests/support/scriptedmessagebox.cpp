@@ -1,4 +1,4 @@
-#include "scriptedmessagebox.h"
+#include "tests/support/scriptedmessagebox.h"
 
 ScriptedMessageBox::ScriptedMessageBox()
 {

@@ -1,8 +1,13 @@
-#include "handlers.h"
+#include "platform/errorreport.h"
 
-#include "application.h"
-#include "errors.h"
-#include "messagebox.h"
+#include "platform/errors.h"
+#include "platform/messagebox.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString reportTitle;
+} // namespace
 
 void runHandler(const std::function<void()>& handler)
 {
@@ -17,9 +22,12 @@ void runHandler(const std::function<void()>& handler)
 
 void reportError(const QString& message)
 {
-    // Tests build forms without the application object; they name the program themselves.
-    const Application* app = Application::instance();
-    const QString title = app ? app->title() : QCoreApplication::applicationName();
+    const QString title = reportTitle.isNull() ? QCoreApplication::applicationName() : reportTitle;
     // The full stop is appended even when the message already ends with one.
     presentMessageBox({message + u'.', title, MB_OK | MB_ICONERROR, true});
+}
+
+void setErrorReportTitle(const QString& title)
+{
+    reportTitle = title;
 }
