@@ -101,6 +101,7 @@ void DebianPackageTest::carries_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("program, where Debian puts games") << QStringLiteral("./usr/games/zelvora2000");
     QTest::newRow("manual page") << QStringLiteral("./usr/share/man/man6/zelvora2000.6.gz");
+    QTest::newRow("German manual page") << QStringLiteral("./usr/share/man/de/man6/zelvora2000.6.gz");
     QTest::newRow("copyright") << QStringLiteral("./usr/share/doc/zelvora2000/copyright");
     QTest::newRow("changelog") << QStringLiteral("./usr/share/doc/zelvora2000/changelog.gz");
     QTest::newRow("desktop entry") << QStringLiteral("./usr/share/applications/zelvora2000.desktop");

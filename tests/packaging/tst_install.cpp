@@ -16,6 +16,7 @@ namespace {
 const QString entryPath = QStringLiteral("share/applications/zelvora2000.desktop");
 const QString metainfoPath = QStringLiteral("share/metainfo/org.example.zelvora2000.metainfo.xml");
 const QString manualPath = QStringLiteral("share/man/man6/zelvora2000.6.gz");
+const QString germanManualPath = QStringLiteral("share/man/de/man6/zelvora2000.6.gz");
 // Debian's place for games, beside bin/.
 const QString programDir = QStringLiteral("games/");
 
@@ -41,6 +42,7 @@ private slots:
     void metainfoDescribesTheEntry();
     void desktopEntryValidates();
     void metainfoValidates();
+    void manualPageRenders_data();
     void manualPageRenders();
 
 private:
@@ -65,6 +67,7 @@ void InstallTest::installsFile_data()
     QTest::newRow("desktop entry") << entryPath;
     QTest::newRow("AppStream metainfo") << metainfoPath;
     QTest::newRow("manual page") << manualPath;
+    QTest::newRow("German manual page") << germanManualPath;
     QTest::newRow("copyright") << QStringLiteral("share/doc/zelvora2000/copyright");
     QTest::newRow("changelog") << QStringLiteral("share/doc/zelvora2000/changelog.gz");
     for (int size : {32, 48, 64, 128, 256})
@@ -205,12 +208,20 @@ void InstallTest::metainfoValidates()
     QVERIFY2(!issue.match(run.output).hasMatch(), qPrintable(run.output));
 }
 
+void InstallTest::manualPageRenders_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("English") << manualPath;
+    QTest::newRow("German") << germanManualPath;
+}
+
 // man reads the compressed page and reports what groff stumbles over.
 void InstallTest::manualPageRenders()
 {
+    QFETCH(QString, path);
     const ToolRun run = runTool(QStringLiteral("man"),
                                 {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
-                                 QStringLiteral("-l"), QStringLiteral("-Tutf8"), installed(manualPath)});
+                                 QStringLiteral("-l"), QStringLiteral("-Tutf8"), installed(path)});
     if (!run.started)
         QSKIP("man is not installed (package man-db)");
     QVERIFY2(run.succeeded(), qPrintable(run.output));
