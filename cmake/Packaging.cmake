@@ -5,12 +5,13 @@ set(CPACK_PACKAGE_NAME zelvora2000)
 set(CPACK_PACKAGE_VENDOR "Zelvora 2000 Demo")
 set(CPACK_PACKAGE_CONTACT "Zelvora 2000 Demo maintainers <zelvora2000@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "joke program posing as the demo of a made-up operating system")
-# A Debian description comes in lines shorter than 80 characters.
+# Debian wants the lines of a description to fit 80 columns, the leading space included.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "A small German-language joke program. It poses as the demo of a new operating"
-    "system, Zelvora 2000: it greets you, shows a fake boot screen whose status line"
-    "tells one joke after another, interrupts itself with a fake error dialog, and"
-    "crashes on demand when Start is pressed. It reads, writes and remembers nothing.")
+    "A small German-language joke program. It poses as the demo of a new"
+    "operating system, Zelvora 2000: it greets you, shows a fake boot screen"
+    "whose status line tells one joke after another, interrupts itself with a"
+    "fake error dialog, and crashes on demand when Start is pressed. It reads,"
+    "writes and remembers nothing.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_GENERATOR DEB)

@@ -18,7 +18,8 @@ ZELVORA_BUILD_PACKAGES=(
 # (imagemagick), the test scripts' interpreter, and process tools. The packaging tests
 # validate the desktop entry (desktop-file-utils) and the AppStream metainfo
 # (appstream), and build the Debian package, whose library dependencies
-# dpkg-shlibdeps (dpkg-dev) reads from the program. The Wayland test runs the program
+# dpkg-shlibdeps (dpkg-dev) reads from the program and which Debian's package checker
+# (lintian) judges; man (man-db) renders the manual page. The Wayland test runs the program
 # under two compositors that need no screen: a stacking one (weston) and a tiling one
 # (sway) that takes keys from a virtual keyboard (wtype) and gives screenshots (grim). The
 # robustness tests trace the program's file calls (strace), and the monkey tester takes
@@ -27,7 +28,7 @@ ZELVORA_TEST_PACKAGES=(
     clang-format
     xvfb xauth openbox x11-utils xdotool imagemagick
     python3 procps strace gdb
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev lintian man-db
     weston sway wtype grim
 )
 

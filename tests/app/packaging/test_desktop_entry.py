@@ -1,7 +1,7 @@
 """The installed program, started the way a menu starts it: from its desktop entry.
 
 Installs the build tree into a temporary prefix, runs the entry's Exec line with that
-prefix's bin folder first on PATH, and checks that the windows carry the window class
+prefix's games folder (where Debian puts games) first on PATH, and checks that the windows carry the window class
 the entry's StartupWMClass names, so a desktop groups them under the entry's icon.
 """
 
@@ -46,7 +46,7 @@ class DesktopEntryLaunch(DesktopTestCase):
         command = [word for word in shlex.split(self.entry["Exec"]) if not word.startswith("%")]
         self.assertEqual(len(command), 1, "the program takes no arguments")
         self.assertNotIn("/", command[0], "a menu finds the program through PATH")
-        installed = os.path.join(self.prefix.name, "bin", command[0])
+        installed = os.path.join(self.prefix.name, "games", command[0])
         os.environ["PATH"] = os.path.dirname(installed) + os.pathsep + os.environ["PATH"]
         os.environ["ZELVORA_PROGRAM"] = command[0]
 

@@ -1,5 +1,6 @@
 // The Debian package CPack builds from this build tree: its dependencies (read from
-// the program by dpkg-shlibdeps, plus the font package) and the files it carries.
+// the program by dpkg-shlibdeps, plus the font package), the files it carries, its
+// licence and changelog, and what lintian, Debian's package checker, finds in it.
 #include "tests/app/packaging/toolrun.h"
 
 #include <QDir>
@@ -18,11 +19,16 @@ private slots:
     void control();
     void carries_data();
     void carries();
+    void copyrightNamesTheMitLicence();
+    void changelogStartsWithThisVersion();
+    void lintianFindsNoErrorOrWarning();
 
 private:
     QString field(const QString& name) const;
+    QString unpacked(const QString& path) const { return contents_.filePath(path); }
 
     QTemporaryDir output_;
+    QTemporaryDir contents_;
     QString package_;
 };
 
@@ -42,6 +48,10 @@ void DebianPackageTest::initTestCase()
     const QStringList packages = QDir(output_.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
     QCOMPARE(packages.size(), 1);
     package_ = output_.filePath(packages.first());
+    QVERIFY(contents_.isValid());
+    const ToolRun unpack =
+        runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), package_, contents_.path()});
+    QVERIFY2(unpack.succeeded(), qPrintable(unpack.output));
 }
 
 QString DebianPackageTest::field(const QString& name) const
@@ -54,12 +64,18 @@ void DebianPackageTest::dependsOn_data()
 {
     QTest::addColumn<QString>("relation");
     QTest::addColumn<QString>("package");
-    QTest::newRow("the fonts the forms name") << "Depends" << "fonts-dejavu-extra";
-    QTest::newRow("Qt Widgets, found by shlibdeps") << "Depends" << "libqt6widgets6";
-    QTest::newRow("the X connection of the taskbar entry") << "Depends" << "libxcb1";
-    QTest::newRow("the C++ runtime") << "Depends" << "libstdc++6";
-    QTest::newRow("German captions for the boxes' buttons") << "Recommends" << "qt6-translations-l10n";
-    QTest::newRow("sessions without an X server") << "Recommends" << "qt6-wayland";
+    QTest::newRow("the fonts the forms name") << "Depends"
+                                              << "fonts-dejavu-extra";
+    QTest::newRow("Qt Widgets, found by shlibdeps") << "Depends"
+                                                    << "libqt6widgets6";
+    QTest::newRow("the X connection of the taskbar entry") << "Depends"
+                                                           << "libxcb1";
+    QTest::newRow("the C++ runtime") << "Depends"
+                                     << "libstdc++6";
+    QTest::newRow("German captions for the boxes' buttons") << "Recommends"
+                                                            << "qt6-translations-l10n";
+    QTest::newRow("sessions without an X server") << "Recommends"
+                                                  << "qt6-wayland";
 }
 
 void DebianPackageTest::dependsOn()
@@ -83,7 +99,11 @@ void DebianPackageTest::control()
 void DebianPackageTest::carries_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("program") << QStringLiteral("./usr/bin/zelvora2000");
+    QTest::newRow("program, where Debian puts games") << QStringLiteral("./usr/games/zelvora2000");
+    QTest::newRow("manual page") << QStringLiteral("./usr/share/man/man6/zelvora2000.6.gz");
+    QTest::newRow("German manual page") << QStringLiteral("./usr/share/man/de/man6/zelvora2000.6.gz");
+    QTest::newRow("copyright") << QStringLiteral("./usr/share/doc/zelvora2000/copyright");
+    QTest::newRow("changelog") << QStringLiteral("./usr/share/doc/zelvora2000/changelog.gz");
     QTest::newRow("desktop entry") << QStringLiteral("./usr/share/applications/zelvora2000.desktop");
     QTest::newRow("metainfo") << QStringLiteral("./usr/share/metainfo/org.example.zelvora2000.metainfo.xml");
     for (int size : {32, 48, 64, 128, 256})
@@ -100,6 +120,47 @@ void DebianPackageTest::carries()
     const QRegularExpression line(QStringLiteral("\\s%1$").arg(QRegularExpression::escape(path)),
                                   QRegularExpression::MultilineOption);
     QVERIFY2(line.match(run.output).hasMatch(), qPrintable(run.output));
+}
+
+// In the machine-readable format, whose header lintian checks; the licence is ours to name.
+void DebianPackageTest::copyrightNamesTheMitLicence()
+{
+    const QString copyright =
+        QString::fromUtf8(readAll(unpacked(QStringLiteral("usr/share/doc/zelvora2000/copyright"))));
+    QVERIFY2(copyright.startsWith(QLatin1String(
+                 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")),
+             qPrintable(copyright));
+    static const QRegularExpression allFiles(QStringLiteral("^Files: \\*\nCopyright: .+\nLicense: MIT$"),
+                                             QRegularExpression::MultilineOption);
+    QVERIFY2(allFiles.match(copyright).hasMatch(), qPrintable(copyright));
+}
+
+// lintian reads the changelog's format but not whether its latest entry is this version.
+void DebianPackageTest::changelogStartsWithThisVersion()
+{
+    const ToolRun run =
+        runTool(QStringLiteral("gzip"),
+                {QStringLiteral("-dc"), unpacked(QStringLiteral("usr/share/doc/zelvora2000/changelog.gz"))});
+    QVERIFY2(run.succeeded(), qPrintable(run.output));
+    const QString firstLine = run.output.section(u'\n', 0, 0);
+    QCOMPARE(firstLine.section(u' ', 0, 1),
+             QStringLiteral("zelvora2000 (%1)").arg(field(QStringLiteral("Version"))));
+}
+
+// The default profile, as a maintainer runs it. This tree's package is as good a subject
+// as a release build's: lintian judges the control data, the paths, the manual page and
+// the documents, which are the same in both, and the sanitizer runtimes the program
+// depends on here draw no tag of their own.
+void DebianPackageTest::lintianFindsNoErrorOrWarning()
+{
+    const ToolRun run = runTool(QStringLiteral("lintian"), {package_}, 240000);
+    if (!run.started)
+        QSKIP("lintian is not installed (package lintian)");
+    QVERIFY2(run.finished, qPrintable(run.output));
+    // A tag is a line "E: <package>: <tag> ..."; lintian also warns about running as root.
+    static const QRegularExpression tag(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption);
+    QVERIFY2(!tag.match(run.output).hasMatch(), qPrintable(run.output));
+    QVERIFY2(run.succeeded(), qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(DebianPackageTest)

@@ -1,10 +1,12 @@
 // What `cmake --install` puts into a prefix: the program, the desktop entry, the
-// AppStream description and the icons, checked in a fresh temporary prefix.
+// AppStream description, the icons, the manual page, the copyright and the changelog,
+// checked in a fresh temporary prefix.
 #include "tests/app/packaging/desktopentry.h"
 #include "tests/app/packaging/toolrun.h"
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -13,6 +15,10 @@ namespace {
 
 const QString entryPath = QStringLiteral("share/applications/zelvora2000.desktop");
 const QString metainfoPath = QStringLiteral("share/metainfo/org.example.zelvora2000.metainfo.xml");
+const QString manualPath = QStringLiteral("share/man/man6/zelvora2000.6.gz");
+const QString germanManualPath = QStringLiteral("share/man/de/man6/zelvora2000.6.gz");
+// Debian's place for games, beside bin/.
+const QString programDir = QStringLiteral("games/");
 
 QString iconPath(int size, const QString& name = QStringLiteral("zelvora2000"))
 {
@@ -36,6 +42,8 @@ private slots:
     void metainfoDescribesTheEntry();
     void desktopEntryValidates();
     void metainfoValidates();
+    void manualPageRenders_data();
+    void manualPageRenders();
 
 private:
     QString installed(const QString& path) const { return prefix_.filePath(path); }
@@ -55,9 +63,13 @@ void InstallTest::initTestCase()
 void InstallTest::installsFile_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("program") << QStringLiteral("bin/zelvora2000");
+    QTest::newRow("program") << programDir + QStringLiteral("zelvora2000");
     QTest::newRow("desktop entry") << entryPath;
     QTest::newRow("AppStream metainfo") << metainfoPath;
+    QTest::newRow("manual page") << manualPath;
+    QTest::newRow("German manual page") << germanManualPath;
+    QTest::newRow("copyright") << QStringLiteral("share/doc/zelvora2000/copyright");
+    QTest::newRow("changelog") << QStringLiteral("share/doc/zelvora2000/changelog.gz");
     for (int size : {32, 48, 64, 128, 256})
         QTest::addRow("icon %dx%d", size, size) << iconPath(size);
 }
@@ -66,7 +78,7 @@ void InstallTest::installsFile()
 {
     QFETCH(QString, path);
     QVERIFY2(QFile::exists(installed(path)), qPrintable(path));
-    if (path.startsWith(QLatin1String("bin/")))
+    if (path.startsWith(programDir))
         QVERIFY(QFile::permissions(installed(path)) & QFileDevice::ExeOther);
 }
 
@@ -124,7 +136,7 @@ void InstallTest::desktopEntryPointsAtInstalledFiles()
     const DesktopEntry entry(installed(entryPath));
     const QString program = entry.value(QStringLiteral("Exec")).section(u' ', 0, 0);
     QVERIFY2(!program.contains(u'/'), "a menu finds the program through PATH");
-    QVERIFY2(QFile::exists(installed(QStringLiteral("bin/") + program)), qPrintable(program));
+    QVERIFY2(QFile::exists(installed(programDir + program)), qPrintable(program));
     const QString icon = entry.value(QStringLiteral("Icon"));
     for (int size : {32, 48, 64, 128, 256})
         QVERIFY2(QFile::exists(installed(iconPath(size, icon))), qPrintable(iconPath(size, icon)));
@@ -135,10 +147,19 @@ void InstallTest::metainfoDescribesTheEntry()
     QFile file(installed(metainfoPath));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
-    QString componentType, id, launchable, metadataLicense, contentRating;
+    QString componentType, id, launchable, metadataLicense, projectLicense, contentRating;
+    QStringList releases;
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("component")) {
             componentType = xml.attributes().value(QLatin1String("type")).toString();
+            continue;
+        }
+        if (xml.name() == QLatin1String("releases"))
+            continue;
+        if (xml.name() == QLatin1String("release")) {
+            releases << xml.attributes().value(QLatin1String("version")).toString() + u' ' +
+                            xml.attributes().value(QLatin1String("date")).toString();
+            xml.skipCurrentElement();
             continue;
         }
         if (xml.name() == QLatin1String("content_rating"))
@@ -150,12 +171,16 @@ void InstallTest::metainfoDescribesTheEntry()
             launchable = text;
         else if (xml.name() == QLatin1String("metadata_license"))
             metadataLicense = text;
+        else if (xml.name() == QLatin1String("project_license"))
+            projectLicense = text;
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(componentType, QStringLiteral("desktop-application"));
     QCOMPARE(id + QStringLiteral(".metainfo.xml"), metainfoPath.section(u'/', -1));
     QCOMPARE(launchable, entryPath.section(u'/', -1));
     QCOMPARE(metadataLicense, QStringLiteral("CC0-1.0"));
+    QCOMPARE(projectLicense, QStringLiteral("MIT"));
+    QCOMPARE(releases, QStringList{QStringLiteral("1.0 2026-12-15")});
     QCOMPARE(contentRating, QStringLiteral("oars-1.1"));
 }
 
@@ -172,11 +197,38 @@ void InstallTest::desktopEntryValidates()
 void InstallTest::metainfoValidates()
 {
     const ToolRun run =
-        runTool(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                                 QStringLiteral("--no-color"), installed(metainfoPath)});
+        runTool(QStringLiteral("appstreamcli"),
+                {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
+                 QStringLiteral("--no-color"), installed(metainfoPath)});
     if (!run.started)
         QSKIP("appstreamcli is not installed (package appstream)");
     QVERIFY2(run.succeeded(), qPrintable(run.output));
+    // Pedantic hints do not fail it; each is a line "P: <id>:<line>: <tag>".
+    static const QRegularExpression issue(QStringLiteral("^[EWIP]: "), QRegularExpression::MultilineOption);
+    QVERIFY2(!issue.match(run.output).hasMatch(), qPrintable(run.output));
+}
+
+void InstallTest::manualPageRenders_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("English") << manualPath;
+    QTest::newRow("German") << germanManualPath;
+}
+
+// man reads the compressed page and reports what groff stumbles over.
+void InstallTest::manualPageRenders()
+{
+    QFETCH(QString, path);
+    const ToolRun run = runTool(QStringLiteral("man"),
+                                {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                                 QStringLiteral("-l"), QStringLiteral("-Tutf8"), installed(path)});
+    if (!run.started)
+        QSKIP("man is not installed (package man-db)");
+    QVERIFY2(run.succeeded(), qPrintable(run.output));
+    QVERIFY2(run.output.contains(QLatin1String("ZELVORA2000(6)")), qPrintable(run.output));
+    static const QRegularExpression warning(QStringLiteral("^(troff|man|groff|preconv):"),
+                                            QRegularExpression::MultilineOption);
+    QVERIFY2(!warning.match(run.output).hasMatch(), qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(InstallTest)
