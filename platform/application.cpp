@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/accessibility.h"
 #include "platform/lookandfeel.h"
 #include "platform/sessionend.h"
 #include "platform/taskbarentry.h"
@@ -61,6 +62,7 @@ Application::Application(int& argc, char** argv) : qt_(preferX11(argc), argv)
     // visible window, and that must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     LookAndFeel::apply(qt_);
+    installAccessibility();
     loadQtTranslations(qt_);
     QApplication::setWindowIcon(programIcon());
     endProgramOnSessionEnd();
