@@ -11,7 +11,8 @@
 
 namespace {
 
-// Qt makes every plain widget a filler: a window without a role of its own.
+// Qt makes a plain widget a filler, a window too; a form is a frame, or a dialog while
+// it is shown modally.
 class FormAccessible : public QAccessibleWidget
 {
 public:
@@ -30,8 +31,9 @@ public:
     }
 };
 
-// The caption is what the panel shows; where the description names the panel itself
-// (as the strip is named for the taskbar it plays), the caption is its description.
+// The caption is what the panel shows, so it is the name; where the form description
+// names the panel itself (the strip is named for the taskbar it plays), the caption is
+// heard as its description instead.
 class CaptionPanelAccessible : public QAccessibleWidget
 {
 public:
