@@ -104,6 +104,16 @@ class AccessibilityBus:
         shutil.rmtree(self.home, ignore_errors=True)
 
 
+def pump():
+    """Takes in the announcements that have arrived: pyatspi hears them only while its
+    main context runs, and reads what the object says at that moment."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    with quietly():
+        while context.pending():
+            context.iteration(False)
+
+
 class Announcements:
     """The changes of names and descriptions that programs announce, as a screen reader
     that keeps what it has read hears of them. Listening from before a program starts
@@ -128,16 +138,8 @@ class Announcements:
         except Exception:
             self.heard.append((kind, None, None))
 
-    def pump(self):
-        """Takes in what has arrived; pyatspi hears only while its main context runs."""
-        from gi.repository import GLib
-        context = GLib.MainContext.default()
-        with quietly():
-            while context.pending():
-                context.iteration(False)
-
     def clear(self):
-        self.pump()
+        pump()
         self.heard.clear()
 
     def wait(self, kind, role, value, timeout=10):
@@ -145,7 +147,7 @@ class Announcements:
         description (kind "accessible-name" or "accessible-description")."""
         wanted = (kind, role, value)
         try:
-            wait_for(lambda: self.pump() or wanted in self.heard, timeout, f"{wanted}")
+            wait_for(lambda: pump() or wanted in self.heard, timeout, f"{wanted}")
         except AssertionError as error:
             raise AssertionError(f"{error}; heard: {self.heard}") from None
 
@@ -252,6 +254,7 @@ def wait_tree(pid, condition, timeout, what):
     last = [None]
 
     def attempt():
+        pump()
         try:
             tree = application(pid)
         except Exception:
