@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/accessibility.h"
 #include "platform/errorreport.h"
 #include "platform/lookandfeel.h"
 #include "platform/sessionend.h"
@@ -59,6 +60,7 @@ Application::Application(int& argc, char** argv) : qt_(preferX11(argc), argv)
     // visible window, and that must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     LookAndFeel::apply(qt_);
+    installAccessibility();
     loadQtTranslations(qt_);
     QApplication::setWindowIcon(programIcon());
     endProgramOnSessionEnd();

@@ -1,5 +1,6 @@
 #include "platform/captionpanel.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -13,6 +14,11 @@ void CaptionPanel::setCaption(const QString& caption)
 {
     caption_ = caption;
     update();
+    // Assistive technology reads the caption as the name, or as the description of a
+    // panel named for what it plays.
+    QAccessibleEvent event(this, accessibleName().isEmpty() ? QAccessible::NameChanged
+                                                            : QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CaptionPanel::paintEvent(QPaintEvent*)

@@ -7,8 +7,9 @@
 
 using namespace Qt::StringLiterals;
 
-// What assistive technology sees: every control of both windows under its own name,
-// and the boxes with their caption, text and buttons.
+// What assistive technology gets of the boxes in-process: their caption, text and buttons,
+// and the answer that pressing the default button through the accessible action gives.
+// What a screen reader hears of the windows is read over AT-SPI by the end-to-end test.
 class TestAccessibility : public QObject
 {
     Q_OBJECT
@@ -17,10 +18,6 @@ private slots:
     void init();
     void cleanup() { fixture_.tearDown(); }
 
-    void controlReachableByName_data();
-    void controlReachableByName();
-    void everyNamedControlHasItsNameAsAccessibleName_data();
-    void everyNamedControlHasItsNameAsAccessibleName();
     void boxReadableAndAnswerable_data();
     void boxReadableAndAnswerable();
 
@@ -29,11 +26,6 @@ private:
 };
 
 namespace {
-
-QWidget* formNamed(const QString& form)
-{
-    return form == "Form1"_L1 ? static_cast<QWidget*>(Form1) : static_cast<QWidget*>(Form2);
-}
 
 // Every interface below root, found by walking children as a screen reader does.
 QList<QAccessibleInterface*> descendants(QAccessibleInterface* root)
@@ -49,15 +41,6 @@ QList<QAccessibleInterface*> descendants(QAccessibleInterface* root)
     return found;
 }
 
-QAccessibleInterface* findByName(QWidget* window, const QString& name)
-{
-    const auto all = descendants(QAccessible::queryAccessibleInterface(window));
-    for (QAccessibleInterface* candidate : all)
-        if (candidate->text(QAccessible::Name) == name)
-            return candidate;
-    return nullptr;
-}
-
 QMessageBox* openBox()
 {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -71,68 +54,6 @@ QMessageBox* openBox()
 void TestAccessibility::init()
 {
     fixture_.setUp();
-    fixture_.createForms();
-}
-
-void TestAccessibility::controlReachableByName_data()
-{
-    QTest::addColumn<QString>("form");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QAccessible::Role>("role");
-    const auto row = [](const char* form, const char* name, QAccessible::Role role) {
-        QTest::addRow("%s.%s", form, name) << QString::fromLatin1(form) << QString::fromLatin1(name) << role;
-    };
-    row("Form1", "Image1", QAccessible::Client);
-    row("Form1", "Panel1", QAccessible::Client);
-    row("Form1", "BitBtn1", QAccessible::Button);
-    row("Form1", "Button1", QAccessible::Button);
-    row("Form1", "GroupBox1", QAccessible::Grouping);
-    for (const char* label : {"Label1", "Label2", "Label3", "Label4", "Label5"})
-        row("Form1", label, QAccessible::StaticText);
-    row("Form1", "Memo1", QAccessible::EditableText);
-    for (const char* label : {"Label1", "Label2", "Label3", "Label4"})
-        row("Form2", label, QAccessible::StaticText);
-    row("Form2", "Memo1", QAccessible::EditableText);
-    for (const char* button : {"Button1", "Button2", "Button3", "Button4"})
-        row("Form2", button, QAccessible::Button);
-    for (const char* option : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"})
-        row("Form2", option, QAccessible::CheckBox);
-}
-
-void TestAccessibility::controlReachableByName()
-{
-    QFETCH(QString, form);
-    QFETCH(QString, name);
-    QFETCH(QAccessible::Role, role);
-    QWidget* window = formNamed(form);
-    QAccessibleInterface* found = findByName(window, name);
-    QVERIFY2(found, qPrintable(name + " not reachable from " + form));
-    // The one control of that name in this window, not a namesake in the other one.
-    QCOMPARE(found->object(), window->findChild<QWidget*>(name));
-    QCOMPARE(found->role(), role);
-}
-
-void TestAccessibility::everyNamedControlHasItsNameAsAccessibleName_data()
-{
-    QTest::addColumn<QString>("form");
-    QTest::newRow("main window") << u"Form1"_s;
-    QTest::newRow("error dialog") << u"Form2"_s;
-}
-
-void TestAccessibility::everyNamedControlHasItsNameAsAccessibleName()
-{
-    QFETCH(QString, form);
-    QWidget* window = formNamed(form);
-    int named = 0;
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        // Qt's own parts of a control (viewports, scroll bars) carry qt_ names or none.
-        if (control->objectName().isEmpty() || control->objectName().startsWith("qt_"_L1))
-            continue;
-        ++named;
-        QVERIFY2(findByName(window, control->objectName()),
-                 qPrintable(control->objectName() + " has no accessible name of its own"));
-    }
-    QVERIFY(named > 0);
 }
 
 void TestAccessibility::boxReadableAndAnswerable_data()

@@ -76,7 +76,6 @@ void TestErrorDialogLayout::controls()
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), Form2);
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
-    QCOMPARE(control->accessibleName(), name);
     QCOMPARE(control->font().family(), u"DejaVu Sans Condensed"_s);
     QCOMPARE(control->font().pixelSize(), 11);
     // A label's width is whatever its text needs in the face it is drawn in; the table's

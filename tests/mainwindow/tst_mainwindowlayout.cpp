@@ -132,7 +132,6 @@ void TestMainWindowLayout::controls()
     QVERIFY(control);
     QVERIFY2(control->inherits(kind.toLatin1()), control->metaObject()->className());
     QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->accessibleName(), name);
     if (geometry.width() > 0) {
         QCOMPARE(control->geometry(), geometry);
     } else {

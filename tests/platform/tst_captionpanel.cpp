@@ -1,6 +1,8 @@
+#include "platform/accessibility.h"
 #include "platform/captionpanel.h"
 #include "platform/lookandfeel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -13,6 +15,8 @@ private slots:
     void captionIsCentredOnTheWholePanel();
     void wideCaptionIsCutAtBothEnds();
     void isNoTabStop();
+    void captionHeardAsNameOrDescription_data();
+    void captionHeardAsNameOrDescription();
 };
 
 namespace {
@@ -39,6 +43,7 @@ bool isInk(QRgb pixel)
 void TestCaptionPanel::initTestCase()
 {
     LookAndFeel::apply(*qApp);
+    installAccessibility();
 }
 
 void TestCaptionPanel::captionIsCentredOnTheWholePanel_data()
@@ -97,6 +102,39 @@ void TestCaptionPanel::isNoTabStop()
 {
     CaptionPanel panel;
     QCOMPARE(panel.focusPolicy(), Qt::NoFocus);
+}
+
+void TestCaptionPanel::captionHeardAsNameOrDescription_data()
+{
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("accessibleDescription");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    const QString caption = QStringLiteral("Start wurde gedrückt!");
+    QTest::newRow("unnamed: the caption is the name") << QString() << QString() << caption << QString();
+    QTest::newRow("named for what it plays: the caption is the description")
+        << QStringLiteral("Taskleiste") << QString() << QStringLiteral("Taskleiste") << caption;
+    QTest::newRow("named and described: the caption adds nothing")
+        << QStringLiteral("Taskleiste") << QStringLiteral("Leiste") << QStringLiteral("Taskleiste")
+        << QStringLiteral("Leiste");
+}
+
+// What a screen reader hears of the panel; the end-to-end test hears it change.
+void TestCaptionPanel::captionHeardAsNameOrDescription()
+{
+    QFETCH(QString, accessibleName);
+    QFETCH(QString, accessibleDescription);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    CaptionPanel panel;
+    panel.setAccessibleName(accessibleName);
+    panel.setAccessibleDescription(accessibleDescription);
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&panel);
+    QCOMPARE(heard->role(), QAccessible::Pane);
+
+    panel.setCaption(QStringLiteral("Start wurde gedrückt!"));
+    QCOMPARE(heard->text(QAccessible::Name), name);
+    QCOMPARE(heard->text(QAccessible::Description), description);
 }
 
 QTEST_MAIN(TestCaptionPanel)
