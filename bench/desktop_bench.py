@@ -113,6 +113,9 @@ def box_run(program_path, box_title, find_window, watcher, painter):
     time.sleep(QUIET_START_SECONDS)
     box = program.wait_window(box_title)
     mapped = watcher.mapped_at(box)
+    # Processor time to the box: the program idles once it is shown, and on a loaded
+    # machine this varies far less than the time on the clock.
+    cpu = cpu_seconds(program.pid)
     time.sleep(0.3)
     answered = press("Return", window=box)
     # Nothing polls while the program answers: the drawing is looked up afterwards.
@@ -120,7 +123,7 @@ def box_run(program_path, box_title, find_window, watcher, painter):
     window = wait_for(lambda: find_window(program), 20, "the window after the box")
     painted = painted_after(painter, window, answered)
     time.sleep(1.0)
-    return {"map": mapped - started, "painted": painted,
+    return {"map": mapped - started, "cpu": cpu, "painted": painted,
             "rss": terminate_and_measure(program.process)}
 
 
@@ -175,6 +178,16 @@ def bench_startup(args, watcher):
     for name in ("bare", "text"):
         if runs[name]:
             print(f"  for reference: {ratio('program', 'map', name):.2f}x the {names[name]}")
+    print("processor time used by the box shown (median; clock ticks of "
+          f"{1000 / os.sysconf('SC_CLK_TCK'):.0f} ms):")
+    for name in ("box", "program", "entry"):
+        if runs[name]:
+            print(f"  {names[name]:14} {1000 * median(name, 'cpu'):7.1f} ms   "
+                  f"runs: {figures(name, 'cpu')}")
+    print(f"  ratio {ratio('program', 'cpu'):.2f}x the bare Qt box")
+    if runs["entry"]:
+        print(f"  the order's floor: {ratio('entry', 'cpu'):.2f}x; zelvora2000 is "
+              f"{ratio('program', 'cpu', 'entry'):.2f}x that")
     print("box answered to the next window painted (median):")
     for name in ("box", "program", "entry"):
         if runs[name]:
