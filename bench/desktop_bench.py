@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Benchmarks of the real program on an X server under a window manager.
 
-  startup   time from process start to its first window mapped (the welcome box; the 1x1
-            taskbar entry before it is not counted), and peak RSS, against a bare Qt
-            program showing one 640x480 window; alternating runs, median ratios. A bare
-            window sized from a line of text is measured too, for reference only: it
-            shows what laying out any text before the first window maps costs
+  startup   time from process start to its welcome box mapped (the 1x1 taskbar entry
+            before it is not counted), and peak RSS at the main window, against a bare Qt
+            program that shows a box with Abort, Retry and Ignore and, once it is answered,
+            a 640x480 window with an 8-bit picture; alternating runs, median ratios. The
+            same bare program that first maps a 1x1 window shows the floor of our order
+            (the taskbar entry exists before the box). Also the time from answering the box
+            to the main window painted, against the bare program's second window. Two
+            more bare programs are measured for reference only: one empty window, and one
+            sized from a line of text
   boot      time from answering the welcome box to the error dialog mapped, against
             26.0 s; then CPU use while idle after step 68
   crash     time from answering the crash box to the farewell box mapped, against the
@@ -25,11 +29,13 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
-from desktop import WELCOME_BOX, Program, press, tool, wait_for  # noqa: E402
+from damage import DamageWatcher  # noqa: E402
+from desktop import WELCOME_BOX, Geometry, Program, press, tool, wait_for  # noqa: E402
 
 ERROR_DIALOG = "Ein klitzekleiner Error has occured"
 BARE_WINDOW = "Bare Qt window"
 TEXT_WINDOW = "Bare Qt window with text"
+BARE_BOX = "Bare Qt box"
 
 # Map times come from xev, so nothing needs to look for the new window while it starts:
 # each xdotool search is a process of its own, and on a small machine it takes the CPU
@@ -87,49 +93,111 @@ def bare_window_run(baseline, title, watcher):
     time.sleep(QUIET_START_SECONDS)
     mapped = watcher.mapped_at(bare.wait_window(title))
     time.sleep(1.0)
-    return mapped - started, terminate_and_measure(bare.process)
+    return {"map": mapped - started, "rss": terminate_and_measure(bare.process)}
 
 
-def program_run(program_path, watcher):
+def painted_after(painter, window, answered):
+    """Seconds from answering a box to the window's client area painted in full."""
+    geometry = Geometry(window)
+    moment = wait_for(lambda: painter.painted_at(geometry.x, geometry.y, geometry.width,
+                                                 geometry.height, answered),
+                      5, "the window painted")
+    return moment - answered
+
+
+def box_run(program_path, box_title, find_window, watcher, painter):
+    """Start to box mapped; box answered to the next window painted; peak RSS with that
+    window shown."""
     started = time.monotonic()
     program = Program(program_path)
     time.sleep(QUIET_START_SECONDS)
-    box = program.wait_window(WELCOME_BOX)
+    box = program.wait_window(box_title)
     mapped = watcher.mapped_at(box)
-    program.answer(box)
-    program.wait_main_window()
+    # Processor time to the box: the program idles once it is shown, and on a loaded
+    # machine this varies far less than the time on the clock.
+    cpu = cpu_seconds(program.pid)
+    time.sleep(0.3)
+    answered = press("Return", window=box)
+    # Nothing polls while the program answers: the drawing is looked up afterwards.
+    time.sleep(QUIET_START_SECONDS)
+    window = wait_for(lambda: find_window(program), 20, "the window after the box")
+    painted = painted_after(painter, window, answered)
     time.sleep(1.0)
-    return mapped - started, terminate_and_measure(program.process)
+    return {"map": mapped - started, "cpu": cpu, "painted": painted,
+            "rss": terminate_and_measure(program.process)}
 
 
 def bench_startup(args, watcher):
-    runs = {"bare": [], "text": [], "program": []}
+    painter = DamageWatcher()
+    def bare_second(program):
+        return next(iter(program.windows(BARE_WINDOW)), None)
+
+    runners = {
+        "box": lambda: box_run(args.box_baseline, BARE_BOX, bare_second, watcher, painter),
+        "program": lambda: box_run(args.program, WELCOME_BOX, Program.main_window, watcher,
+                                   painter),
+        "entry": lambda: box_run(args.entry_box_baseline, BARE_BOX, bare_second, watcher,
+                                 painter) if args.entry_box_baseline else None,
+        "bare": lambda: bare_window_run(args.baseline, BARE_WINDOW, watcher)
+        if args.baseline else None,
+        "text": lambda: bare_window_run(args.text_baseline, TEXT_WINDOW, watcher)
+        if args.text_baseline else None,
+    }
+    names = {"box": "bare Qt box", "program": "zelvora2000", "entry": "box after 1x1",
+             "bare": "bare window", "text": "text window"}
+    runs = {name: [] for name in runners}
+    load_before = os.getloadavg()
     for _ in range(args.runs):
-        runs["bare"].append(bare_window_run(args.baseline, BARE_WINDOW, watcher))
-        runs["program"].append(program_run(args.program, watcher))
-        if args.text_baseline:
-            runs["text"].append(bare_window_run(args.text_baseline, TEXT_WINDOW, watcher))
-    names = {"bare": "bare Qt window", "text": "text window", "program": "zelvora2000"}
-    shown = [name for name in ("bare", "text", "program") if runs[name]]
+        for name, runner in runners.items():
+            result = runner()
+            if result:
+                runs[name].append(result)
+    load_after = os.getloadavg()
+    shown = [name for name in runners if runs[name]]
 
-    def median(name, index):
-        return statistics.median(run[index] for run in runs[name])
+    def median(name, key):
+        return statistics.median(run[key] for run in runs[name])
 
-    print(f"start-up to first window mapped ({args.runs} alternating runs, median):")
+    def ratio(name, key, against="box"):
+        return median(name, key) / median(against, key)
+
+    def figures(name, key):
+        return ", ".join(f"{1000 * run[key]:.0f}" for run in runs[name])
+
+    print(f"load average before {load_before[0]:.2f} {load_before[1]:.2f}, "
+          f"after {load_after[0]:.2f} {load_after[1]:.2f} (1 and 5 min)")
+    print(f"start-up to first box or window mapped ({args.runs} alternating runs, median):")
     for name in shown:
-        print(f"  {names[name]:14} {1000 * median(name, 0):7.1f} ms   "
-              f"runs: {', '.join(f'{1000 * run[0]:.0f}' for run in runs[name])}")
-    print(f"  ratio {median('program', 0) / median('bare', 0):.2f}x (target <= 1.10x)")
-    if runs["text"]:
-        print(f"  for reference: {median('program', 0) / median('text', 0):.2f}x the window "
-              f"with text")
-    print("peak resident memory (median):")
+        print(f"  {names[name]:14} {1000 * median(name, 'map'):7.1f} ms   "
+              f"runs: {figures(name, 'map')}")
+    print(f"  ratio {ratio('program', 'map'):.2f}x the bare Qt box (target <= 1.10x)")
+    if runs["entry"]:
+        print(f"  the order's floor: the bare box after a 1x1 window is "
+              f"{ratio('entry', 'map'):.2f}x the bare box; zelvora2000 is "
+              f"{ratio('program', 'map', 'entry'):.2f}x that")
+    for name in ("bare", "text"):
+        if runs[name]:
+            print(f"  for reference: {ratio('program', 'map', name):.2f}x the {names[name]}")
+    print("processor time used by the box shown (median; clock ticks of "
+          f"{1000 / os.sysconf('SC_CLK_TCK'):.0f} ms):")
+    for name in ("box", "program", "entry"):
+        if runs[name]:
+            print(f"  {names[name]:14} {1000 * median(name, 'cpu'):7.1f} ms   "
+                  f"runs: {figures(name, 'cpu')}")
+    print(f"  ratio {ratio('program', 'cpu'):.2f}x the bare Qt box")
+    if runs["entry"]:
+        print(f"  the order's floor: {ratio('entry', 'cpu'):.2f}x; zelvora2000 is "
+              f"{ratio('program', 'cpu', 'entry'):.2f}x that")
+    print("box answered to the next window painted (median):")
+    for name in ("box", "program", "entry"):
+        if runs[name]:
+            print(f"  {names[name]:14} {1000 * median(name, 'painted'):7.1f} ms   "
+                  f"runs: {figures(name, 'painted')}")
+    print(f"  ratio {ratio('program', 'painted'):.2f}x the bare Qt box's window")
+    print("peak resident memory with the main window shown (median):")
     for name in shown:
-        print(f"  {names[name]:14} {median(name, 1) / 1024:7.1f} MiB")
-    print(f"  ratio {median('program', 1) / median('bare', 1):.2f}x (target <= 1.15x)")
-    if runs["text"]:
-        print(f"  for reference: {median('program', 1) / median('text', 1):.2f}x the window "
-              f"with text")
+        print(f"  {names[name]:14} {median(name, 'rss') / 1024:7.1f} MiB")
+    print(f"  ratio {ratio('program', 'rss'):.2f}x the bare Qt box (target <= 1.10x)")
 
 
 def cpu_seconds(pid):
@@ -181,7 +249,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True)
-    parser.add_argument("--baseline", required=True)
+    parser.add_argument("--box-baseline", required=True,
+                        help="the bare box, then a window with a picture: the yardstick")
+    parser.add_argument("--entry-box-baseline",
+                        help="the same, after a 1x1 window: the floor of our order")
+    parser.add_argument("--baseline", help="the bare empty window, for reference")
     parser.add_argument("--text-baseline", help="the bare window sized from a line of text")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--boot-runs", type=int, default=1)

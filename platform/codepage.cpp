@@ -5,18 +5,22 @@
 
 namespace {
 
-// One character per code, built once. The decoder may leave the five codes that the
-// code page does not define undecoded or replaced; those keep their own code point,
-// so every byte still stands for exactly one character.
+// One character per code, from one decode of all 256 codes, built on first use. A
+// single-byte code page decodes each byte to one character; the five codes it does
+// not define come back as themselves or as the replacement character, and keep their
+// own code point, so every byte still stands for exactly one character. (A decoder
+// that dropped them would shift the rest; every code then keeps its own code point.)
 std::array<QChar, 256> buildTable()
 {
+    QByteArray codes(256, Qt::Uninitialized);
+    for (int code = 0; code < 256; ++code)
+        codes[code] = static_cast<char>(code);
+    const QString decoded = QStringDecoder("windows-1252").decode(codes);
+    const bool aligned = decoded.size() == codes.size();
     std::array<QChar, 256> table;
     for (int code = 0; code < 256; ++code) {
-        QStringDecoder decoder("windows-1252");
-        const char byte = static_cast<char>(code);
-        const QString decoded = decoder.decode(QByteArrayView(&byte, 1));
-        const bool single = decoded.size() == 1 && decoded.at(0) != QChar::ReplacementCharacter;
-        table[code] = single ? decoded.at(0) : QChar(code);
+        const QChar character = aligned ? decoded.at(code) : QChar(QChar::ReplacementCharacter);
+        table[code] = character == QChar::ReplacementCharacter ? QChar(code) : character;
     }
     return table;
 }

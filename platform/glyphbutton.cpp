@@ -1,5 +1,7 @@
 #include "platform/glyphbutton.h"
 
+#include "platform/imagefile.h"
+
 #include <QBitmap>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -15,6 +17,12 @@ void GlyphButton::setGlyph(const QPixmap& glyph)
         glyph_.setMask(QBitmap::fromImage(image.createMaskFromColor(transparent, Qt::MaskInColor)));
     }
     update();
+}
+
+void GlyphButton::setGlyphSource(const QString& path)
+{
+    glyphSource_ = path;
+    setGlyph(QPixmap::fromImage(readImageFile(path)));
 }
 
 void GlyphButton::paintEvent(QPaintEvent*)

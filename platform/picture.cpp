@@ -1,6 +1,7 @@
 #include "platform/picture.h"
 
 #include "platform/codepage.h"
+#include "platform/imagefile.h"
 #include "platform/lookandfeel.h"
 
 #include <QFontMetrics>
@@ -47,16 +48,25 @@ Picture::Picture(QWidget* parent) : QWidget(parent) {}
 void Picture::setSource(const QString& path)
 {
     source_ = path;
-    // Drawing needs a format QPainter can paint into, whatever the file's depth.
-    image_ = QImage(path).convertToFormat(QImage::Format_RGB32);
+    // Kept as the file holds it: the full-colour copy is made on first use, after start-up.
+    image_ = readImageFile(path);
     setFixedSize(image_.size());
     update();
+}
+
+void Picture::makeDrawable()
+{
+    // A format QPainter can paint into, whatever the file's depth, and one it draws on
+    // screen without converting the whole picture at every paint.
+    if (!image_.isNull() && image_.format() != QImage::Format_RGB32)
+        image_.convertTo(QImage::Format_RGB32);
 }
 
 void Picture::textOut(int x, int y, const QByteArray& text)
 {
     if (image_.isNull() || text.isEmpty())
         return;
+    makeDrawable();
     const QFont font = LookAndFeel::standardFont();
     const QFontMetrics metrics(font);
     const QRawFont face = QRawFont::fromFont(font);
@@ -87,6 +97,7 @@ void Picture::textOut(int x, int y, const QByteArray& text)
 
 void Picture::paintEvent(QPaintEvent*)
 {
+    makeDrawable();
     QPainter painter(this);
     // On a denser screen every picture pixel becomes a block of whole pixels, as the
     // pixel art was drawn; a smoothing painter would blur the clouds' edges.

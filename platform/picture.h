@@ -16,6 +16,8 @@ public:
     QString source() const { return source_; }
     void setSource(const QString& path);
 
+    // The picture as drawn so far: as the file holds it until something is drawn
+    // into it or it is first shown.
     const QImage& image() const { return image_; }
 
     // Draws a code-page-1252 text with its top-left corner at (x, y) in picture pixels:
@@ -27,6 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void makeDrawable();
+
     QString source_;
     QImage image_;
 };

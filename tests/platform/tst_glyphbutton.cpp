@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestGlyphButton : public QObject
@@ -50,20 +51,33 @@ void TestGlyphButton::glyphAndCaptionCentredTogether_data()
 {
     QTest::addColumn<bool>("pressed");
     QTest::addColumn<int>("shift");
-    QTest::newRow("released") << false << 0;
-    QTest::newRow("pressed moves one pixel right and down") << true << 1;
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("released") << false << 0 << false;
+    QTest::newRow("pressed moves one pixel right and down") << true << 1 << false;
+    // As the form description gives it: by the path of a file.
+    QTest::newRow("released, glyph read from its file") << false << 0 << true;
 }
 
 void TestGlyphButton::glyphAndCaptionCentredTogether()
 {
     QFETCH(bool, pressed);
     QFETCH(int, shift);
+    QFETCH(bool, fromFile);
     GlyphButton button;
     QFont bold = button.font();
     bold.setBold(true);
     button.setFont(bold);
     button.setText(QStringLiteral("Start"));
-    button.setGlyph(flagGlyph());
+    QTemporaryDir dir;
+    if (fromFile) {
+        const QString path = dir.filePath(QStringLiteral("glyph.bmp"));
+        QVERIFY(flagGlyph().save(path));
+        button.setGlyphSource(path);
+        QCOMPARE(button.glyphSource(), path);
+        QCOMPARE(button.glyph().size(), QSize(18, 16));
+    } else {
+        button.setGlyph(flagGlyph());
+    }
     button.resize(54, 22);
     button.setDown(pressed);
     const QImage image = button.grab().toImage();

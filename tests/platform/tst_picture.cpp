@@ -13,6 +13,7 @@ class TestPicture : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void sizesItselfToThePicture_data();
     void sizesItselfToThePicture();
     void drawsEveryCodeOnAWhiteCell_data();
     void drawsEveryCodeOnAWhiteCell();
@@ -64,14 +65,30 @@ void TestPicture::initTestCase()
     QVERIFY(sky_.save(source_));
 }
 
+void TestPicture::sizesItselfToThePicture_data()
+{
+    QTest::addColumn<QImage::Format>("depth");
+    QTest::newRow("24-bit file") << QImage::Format_RGB32;
+    // As the real sky is stored: its full-colour copy is only made once it is needed.
+    QTest::newRow("8-bit file with a palette") << QImage::Format_Indexed8;
+}
+
 void TestPicture::sizesItselfToThePicture()
 {
+    QFETCH(QImage::Format, depth);
+    const QString source =
+        depth == QImage::Format_RGB32 ? source_ : dir_.filePath(QStringLiteral("sky8.bmp"));
+    if (depth != QImage::Format_RGB32)
+        QVERIFY(sky_.convertToFormat(depth).save(source));
+
     Picture picture;
     picture.resize(10, 10);
-    picture.setSource(source_);
+    picture.setSource(source);
     QCOMPARE(picture.size(), QSize(120, 40));
-    QCOMPARE(picture.image(), sky_);
+    QCOMPARE(picture.image().convertToFormat(QImage::Format_RGB32), sky_);
+    QCOMPARE(picture.grab().toImage().convertToFormat(QImage::Format_RGB32), sky_);
     picture.textOut(3, 4, "A");
+    QCOMPARE(changedArea(sky_, picture.image()).topLeft(), QPoint(3, 4));
     QCOMPARE(picture.grab().toImage().convertToFormat(QImage::Format_RGB32), picture.image());
 }
 
