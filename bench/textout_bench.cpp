@@ -1,6 +1,7 @@
 // Times one press of Start's drawing: 200 one-character texts into the background
 // picture through Picture::textOut, against the same 200 cells filled and lettered
 // with one plain QPainter on a plain image. Prints the medians and their ratio.
+#include "mainwindow/randomsource.h"
 #include "platform/lookandfeel.h"
 #include "platform/picture.h"
 
@@ -26,21 +27,14 @@ struct Cell
     char code;
 };
 
-// The program's generator and draw order, so the bench draws the cells a first
-// press of Start draws.
+// The cells a first press of Start draws, from the program's own random source.
 std::vector<Cell> firstPressCells()
 {
-    std::uint32_t seed = 0;
-    auto drawBelow = [&seed](std::uint32_t n) {
-        seed = seed * 134775813u + 1u;
-        return static_cast<std::uint32_t>((std::uint64_t{seed} * n) >> 32);
-    };
+    RandomSource random;
     std::vector<Cell> cells;
     for (int i = 0; i < characterCount; ++i) {
-        const auto code = static_cast<char>(drawBelow(256));
-        const auto y = static_cast<int>(drawBelow(480));
-        const auto x = static_cast<int>(drawBelow(1280) / 2);
-        cells.push_back({x, y, code});
+        const RandomSource::ScatteredCharacter character = random.nextScatteredCharacter();
+        cells.push_back({character.x, character.y, static_cast<char>(character.code)});
     }
     return cells;
 }

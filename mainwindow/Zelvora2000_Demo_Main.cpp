@@ -10,18 +10,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-void setLeft(QWidget* control, std::uint32_t left)
-{
-    control->move(static_cast<int>(left), control->y());
-}
-
-void setTop(QWidget* control, std::uint32_t top)
-{
-    control->move(control->x(), static_cast<int>(top));
-}
-} // namespace
-
 TForm1* Form1 = nullptr;
 std::int32_t StepCounter = 0;
 RandomSource Random;
@@ -104,12 +92,9 @@ void TForm1::Timer2Timer()
 {
     ui_->Button1->hide();
     Inc(StepCounter);
-    Random.ReseedFromClock();
-    Random.GeneratorSeed = Random.DrawBelow(1000);
-    setLeft(ui_->Panel1, Random.DrawBelow(640));
-    setTop(ui_->Panel1, Random.DrawBelow(480));
-    setLeft(ui_->GroupBox1, Random.DrawBelow(639));
-    setTop(ui_->GroupBox1, Random.DrawBelow(479));
+    const RandomSource::CrashTickPlacement placement = Random.nextCrashTickPlacement();
+    ui_->Panel1->move(placement.strip.left, placement.strip.top);
+    ui_->GroupBox1->move(placement.box.left, placement.box.top);
     // "100 or more", not exactly 100: a boot tick between two crash ticks can carry the
     // count past 100, and the strip and the box would then jump for the rest of the run.
     if (StepCounter >= 100) {
@@ -126,10 +111,7 @@ void TForm1::Timer2Timer()
 
 void TForm1::drawRandomCharacter()
 {
-    // The draws are made in this order: character, then y, then x.
-    const char code = static_cast<char>(Random.DrawBelow(256));
-    const int y = static_cast<int>(Random.DrawBelow(480));
-    const int x = static_cast<int>(Random.DrawBelow(1280) / 2);
+    const RandomSource::ScatteredCharacter character = Random.nextScatteredCharacter();
     // A text of length one for every code, code 0 included.
-    ui_->Image1->textOut(x, y, QByteArray(1, code));
+    ui_->Image1->textOut(character.x, character.y, QByteArray(1, static_cast<char>(character.code)));
 }

@@ -22,6 +22,30 @@ public:
     // Seeds from the time of day: ((h × 60 + m) × 60 + s) × 1000 + ms, UTC.
     void ReseedFromClock();
 
+    // One of the characters the Start button scatters over the picture: its code and
+    // the top-left corner of its cell, in picture pixels.
+    struct ScatteredCharacter
+    {
+        std::uint32_t code;
+        int x;
+        int y;
+    };
+    ScatteredCharacter nextScatteredCharacter();
+
+    struct Place
+    {
+        int left;
+        int top;
+    };
+    // Where one crash tick puts the taskbar strip and the "KI Info" box. Reseeds from
+    // the clock first, so a tick depends only on the time of day.
+    struct CrashTickPlacement
+    {
+        Place strip;
+        Place box;
+    };
+    CrashTickPlacement nextCrashTickPlacement();
+
     void setClock(UtcClock clock) { clock_ = std::move(clock); }
     static UtcClock systemUtcClock();
 

@@ -1,7 +1,7 @@
 #include "errordialog/Zelvora2000_Demo_ErrorForm.h"
-#include "tests/errordialog/errordialogfixture.h"
 #include "platform/lookandfeel.h"
 #include "tests/errordialog/errordialogdriver.h"
+#include "tests/errordialog/errordialogfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,6 +111,9 @@ void TestErrorDialogAnswers::answers()
     ScriptedMessageBox boxes;
     for (int answer : script)
         boxes.answer(answer);
+    // The boxes after the steered ones take their only button, and so do the ticked
+    // options' boxes when the test has to close the dialog itself.
+    boxes.answer(IDOK, int(expected.size() - script.size() + (closes ? 0 : ticked.size())));
     tick(ticked);
 
     const ModalRun run =
@@ -178,6 +181,7 @@ void TestErrorDialogAnswers::closeWhileRefusalBoxOpen()
         shownDuringInsult = Form2->isVisible();
         boxesBeforeInsult = boxes.shown.size() - 1;
     });
+    boxes.answer(IDOK, 2); // the two options' boxes
     tick({1, 4});
 
     const ModalRun run = showModalAndDrive(boxes, [&] { QTest::mouseClick(button(3), Qt::LeftButton); });
@@ -194,6 +198,7 @@ void TestErrorDialogAnswers::closeWhileRefusalBoxOpen()
 void TestErrorDialogAnswers::ticksKeptOnSecondShow()
 {
     ScriptedMessageBox boxes;
+    boxes.answer(IDOK, 2 + 3);
     // The user ticks two options on the indicator, then leaves through the close box.
     showModalAndDrive(boxes, [] {
         QTest::mouseClick(checkBox(2), Qt::LeftButton, {}, QPoint(6, checkBox(2)->height() / 2));

@@ -1,9 +1,10 @@
 #include "errordialog/Zelvora2000_Demo_ErrorForm.h"
-#include "tests/errordialog/errordialogfixture.h"
 #include "platform/lookandfeel.h"
+#include "tests/errordialog/errordialogfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +35,8 @@ void TestErrorDialogLayout::window()
     QCOMPARE(Form2->pos(), QPoint(200, 108));
     QCOMPARE(Form2->size(), QSize(397, 323));
     QCOMPARE(Form2->font().family(), u"DejaVu Sans Condensed"_s);
+    // The face found is the one we ship, not a stand-in: the labels' widths depend on it.
+    QCOMPARE(QFontInfo(Form2->font()).family(), u"DejaVu Sans Condensed"_s);
     QCOMPARE(Form2->font().pixelSize(), 11);
     QVERIFY(!Form2->font().bold());
     QVERIFY(!Form2->windowIcon().isNull());
@@ -46,13 +49,17 @@ void TestErrorDialogLayout::controls_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("Label1") << u"AutoSizeLabel"_s << QRect(8, 8, 229, 13)
+    // A label is as wide as its text's advances in the face it is drawn in, DejaVu Sans
+    // Condensed at 11 pixels (the description's widths, 229, 215, 306 and 138, are the
+    // same texts in the face the layout was first drawn with).
+
+    QTest::newRow("Label1") << u"AutoSizeLabel"_s << QRect(8, 8, 226, 13)
                             << u"Fehler während des Ladens von Zelvora 2000!"_s;
-    QTest::newRow("Label2") << u"AutoSizeLabel"_s << QRect(8, 24, 215, 13)
+    QTest::newRow("Label2") << u"AutoSizeLabel"_s << QRect(8, 24, 220, 13)
                             << u"Was haben Sie jetzt schon wieder angestellt?"_s;
-    QTest::newRow("Label3") << u"AutoSizeLabel"_s << QRect(8, 40, 306, 13)
+    QTest::newRow("Label3") << u"AutoSizeLabel"_s << QRect(8, 40, 320, 13)
                             << u"Leider kann die tolle Oberfläche nicht so richtig geladen werden! "_s;
-    QTest::newRow("Label4") << u"AutoSizeLabel"_s << QRect(8, 72, 138, 13)
+    QTest::newRow("Label4") << u"AutoSizeLabel"_s << QRect(8, 72, 142, 13)
                             << u"Das ist alles schiefgegangen:"_s;
     QTest::newRow("Memo1") << u"QPlainTextEdit"_s << QRect(8, 88, 329, 177) << QString();
     QTest::newRow("Button1") << u"QPushButton"_s << QRect(8, 272, 75, 25) << u"Schon gut"_s;
@@ -78,10 +85,6 @@ void TestErrorDialogLayout::controls()
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
     QCOMPARE(control->font().family(), u"DejaVu Sans Condensed"_s);
     QCOMPARE(control->font().pixelSize(), 11);
-    // A label's width is whatever its text needs in the face it is drawn in; the table's
-    // widths are that need measured in the face the layout was drawn with.
-    if (kind == u"AutoSizeLabel"_s)
-        geometry.setWidth(control->fontMetrics().horizontalAdvance(text));
     QCOMPARE(control->geometry(), geometry);
     if (!text.isNull())
         QCOMPARE(control->property("text").toString(), text);

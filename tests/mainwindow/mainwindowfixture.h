@@ -28,6 +28,12 @@ public:
     void createForms(int welcomeAnswer = IDIGNORE, std::function<void()> whileWelcomeOpen = {})
     {
         boxes->answer(welcomeAnswer, std::move(whileWelcomeOpen));
+        buildForms();
+    }
+
+    // For tests that script the boxes of start-up themselves.
+    static void buildForms()
+    {
         Form1 = new TForm1;
         Form1->create();
         Form2 = new TForm2;
@@ -42,6 +48,7 @@ public:
         Form1 = nullptr;
         StepCounter = 0;
         Random = RandomSource();
+        Timer::setTimerLimitForTesting(-1);
         ScreenCursor::setCursor(crDefault);
         boxes.reset();
     }

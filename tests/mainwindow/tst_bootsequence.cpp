@@ -1,7 +1,9 @@
 #include "tests/mainwindow/mainwindowfixture.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <limits>
 
@@ -19,6 +21,7 @@ private slots:
 
     void welcomeBoxThenHourglassThenTimer_data();
     void welcomeBoxThenHourglassThenTimer();
+    void noTimerLeftForTheBootSequence();
     void timeline_data();
     void timeline();
     void step52ShowsTheDialogModally();
@@ -83,6 +86,40 @@ void TestBootSequence::welcomeBoxThenHourglassThenTimer()
     QCOMPARE(Form1->Timer2->interval(), 10);
     QCOMPARE(StepCounter, 0);
     QVERIFY(!statusLine()->isVisibleTo(Form1));
+}
+
+void TestBootSequence::noTimerLeftForTheBootSequence()
+{
+    Timer::setTimerLimitForTesting(0);
+    fixture_.boxes->answer(IDIGNORE);
+    fixture_.boxes->answer(IDOK);
+
+    MainWindowFixture::buildForms();
+
+    // The error is reported and start-up goes on, without the boot sequence.
+    QCOMPARE(fixture_.boxes->shown.size(), 2);
+    QCOMPARE(fixture_.boxes->shown.first().caption, u"Alpha_Welcome_Box"_s);
+    const MessageBoxRequest report = fixture_.boxes->shown.last();
+    QCOMPARE(report.text, u"Nicht genügend Timer verfügbar."_s);
+    QCOMPARE(report.caption, u"Zelvora 2000 Demo"_s);
+    QCOMPARE(report.type, unsigned(MB_OK | MB_ICONERROR));
+    QVERIFY(report.blocksOtherWindows);
+    QVERIFY(Form1);
+    QVERIFY(Form2);
+    QVERIFY(!Form2->isVisible());
+    // The hourglass was set before the timer failed.
+    QCOMPARE(ScreenCursor::cursor(), crHourGlass);
+    QVERIFY(!Form1->Timer1->enabled());
+    QVERIFY(!Form1->Timer2->enabled());
+    QCOMPARE(StepCounter, 0);
+    QVERIFY(!statusLine()->isVisibleTo(Form1));
+
+    // Start still works once a timer can be had.
+    Timer::setTimerLimitForTesting(-1);
+    fixture_.boxes->answer(IDIGNORE);
+    MainWindowFixture::control<QAbstractButton>("BitBtn1")->click();
+    QVERIFY(Form1->Timer2->enabled());
+    QVERIFY(!Form1->Timer1->enabled());
 }
 
 void TestBootSequence::timeline_data()
@@ -156,6 +193,8 @@ void TestBootSequence::step52ShowsTheDialogModally()
     QObject insideDialog;
     bool checkedInside = false;
     QTimer::singleShot(0, &insideDialog, [&] {
+        // A failing check returns from here; the dialog must close all the same.
+        const auto closeDialog = qScopeGuard([] { Form2->close(); });
         checkedInside = true;
         QVERIFY(Form2->isVisible());
         QVERIFY(Form2->isShownModally());
@@ -163,7 +202,6 @@ void TestBootSequence::step52ShowsTheDialogModally()
         QCOMPARE(ScreenCursor::cursor(), crDefault);
         QCOMPARE(StepCounter, 52);
         QCOMPARE(statusLine()->text(), initialCaption);
-        Form2->close();
     });
     Form1->Timer1->tick();
 
@@ -203,9 +241,9 @@ void TestBootSequence::step52RetestsTheCounterAfterTheDialog()
     // A crash sequence running behind the dialog advances the shared counter.
     QObject insideDialog;
     QTimer::singleShot(0, &insideDialog, [&] {
+        const auto closeDialog = qScopeGuard([] { Form2->close(); });
         for (int i = 0; i < crashTicksInDialog; ++i)
             Form1->Timer2->tick();
-        Form2->close();
     });
     Form1->Timer1->tick();
 
@@ -220,6 +258,7 @@ void TestBootSequence::overflowAtTheLimit()
 {
     fixture_.createForms();
     fixture_.boxes->shown.clear();
+    fixture_.boxes->answer(IDOK);
     StepCounter = std::numeric_limits<std::int32_t>::max();
 
     Form1->Timer1->tick();

@@ -78,9 +78,16 @@ QStringList infoTexts()
     return texts;
 }
 
-void pressStart()
+void clickStart()
 {
     MainWindowFixture::control<GlyphButton>("BitBtn1")->click();
+}
+
+// Start, with its crash box answered.
+void pressStart(ScriptedMessageBox& boxes)
+{
+    boxes.answer(IDIGNORE);
+    clickStart();
 }
 
 int farewells(const ScriptedMessageBox& boxes)
@@ -88,7 +95,8 @@ int farewells(const ScriptedMessageBox& boxes)
     return boxes.texts().count(farewellText);
 }
 
-// Crash ticks until a farewell box has been shown; returns how many it took.
+// Crash ticks until a farewell box has been shown; returns how many it took. The
+// farewell box is scripted by the caller.
 int crashTicksUntilFarewell(const ScriptedMessageBox& boxes, int limit = 300)
 {
     const int before = farewells(boxes);
@@ -138,7 +146,7 @@ void TestCrashSequence::startButtonStepsInOrder()
         QVERIFY(statusLine()->isVisibleTo(Form1));
         QCOMPARE(rgb(picture()->image()), before);
     });
-    pressStart();
+    clickStart();
     QVERIFY(sawCrashBox);
 
     QCOMPARE(fixture_.boxes->shown.size(), 1);
@@ -172,7 +180,7 @@ void TestCrashSequence::sequenceEnds()
     QFETCH(int, crashTicks);
     QFETCH(int, endCount);
 
-    pressStart();
+    pressStart(*fixture_.boxes);
     bool sawFarewell = false;
     fixture_.boxes->answer(IDOK, [&] {
         sawFarewell = true;
@@ -207,21 +215,22 @@ void TestCrashSequence::sequenceEnds()
 
 void TestCrashSequence::startWhileRunningRestartsTheCount()
 {
-    pressStart();
+    pressStart(*fixture_.boxes);
     for (int i = 0; i < 50; ++i)
         Form1->Timer2->tick();
     QCOMPARE(StepCounter, 50);
 
-    pressStart();
+    pressStart(*fixture_.boxes);
     QCOMPARE(StepCounter, 0);
     QVERIFY(Form1->Timer2->enabled());
+    fixture_.boxes->answer(IDOK);
     QCOMPARE(crashTicksUntilFarewell(*fixture_.boxes), 100);
     QCOMPARE(farewells(*fixture_.boxes), 1);
 }
 
 void TestCrashSequence::overflowAbandonsOnlyThatCrashTick()
 {
-    pressStart();
+    pressStart(*fixture_.boxes);
     fixture_.boxes->shown.clear();
     statusLine()->show();
     const std::uint32_t seed = Random.GeneratorSeed;
@@ -229,6 +238,7 @@ void TestCrashSequence::overflowAbandonsOnlyThatCrashTick()
     const QPoint boxBefore = infoBox()->pos();
     QVERIFY(stripBefore != stripAtNoon && boxBefore != boxAtNoon);
     StepCounter = std::numeric_limits<std::int32_t>::max();
+    fixture_.boxes->answer(IDOK);
 
     Form1->Timer2->tick();
 
@@ -251,11 +261,11 @@ void TestCrashSequence::overflowAbandonsOnlyThatCrashTick()
 
 void TestCrashSequence::startWhileFarewellBoxIsOpen()
 {
-    pressStart();
+    pressStart(*fixture_.boxes);
     bool pressedInside = false;
     fixture_.boxes->answer(IDOK, [&] {
         pressedInside = true;
-        pressStart();
+        pressStart(*fixture_.boxes);
         QCOMPARE(fixture_.boxes->shown.last().caption, u"Fehler"_s);
         QVERIFY(Form1->Timer2->enabled());
         QCOMPARE(StepCounter, 0);
@@ -274,6 +284,7 @@ void TestCrashSequence::startWhileFarewellBoxIsOpen()
     QVERIFY(Form1->Timer2->enabled());
     QCOMPARE(StepCounter, 10);
 
+    fixture_.boxes->answer(IDOK);
     QCOMPARE(crashTicksUntilFarewell(*fixture_.boxes), 90);
     QStringList captions;
     for (const auto& request : fixture_.boxes->shown)
@@ -290,8 +301,10 @@ void TestCrashSequence::timerFailureLeavesTheRestUndone()
     StepCounter = 37;
     statusLine()->show();
     const QImage before = rgb(picture()->image());
+    fixture_.boxes->answer(IDIGNORE);
+    fixture_.boxes->answer(IDOK);
 
-    pressStart();
+    clickStart();
 
     QCOMPARE(fixture_.boxes->shown.size(), 2);
     const MessageBoxRequest report = fixture_.boxes->shown.last();
@@ -313,20 +326,18 @@ void TestCrashSequence::timerFailureLeavesTheRestUndone()
 void TestCrashSequence::charactersLandInThePictureAndStay()
 {
     const QImage sky = rgb(picture()->image());
-    pressStart();
+    pressStart(*fixture_.boxes);
     const QImage drawn = rgb(picture()->image());
     QCOMPARE(drawn.size(), QSize(640, 480));
 
-    // The places the 200 characters were drawn at, from a source in the same fresh state.
+    // Where the program's random source, in the same fresh state, puts the 200 characters.
     RandomSource places;
     QRegion cells;
     QList<QRect> firstCells;
     for (int i = 0; i < 200; ++i) {
-        places.DrawBelow(256);
-        const int y = places.DrawBelow(480);
-        const int x = places.DrawBelow(1280) / 2;
+        const RandomSource::ScatteredCharacter character = places.nextScatteredCharacter();
         // Wide enough for the widest glyph of the face at this size, one line high.
-        const QRect cell(x, y, 16, 13);
+        const QRect cell(character.x, character.y, 16, 13);
         cells += cell;
         if (i < 3)
             firstCells.append(cell);

@@ -89,7 +89,9 @@ void TestMainWindowLayout::controls_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry"); // a width of 0: the label sizes itself to its text
+    // The labels size themselves to their texts: their widths are the texts' advances in
+    // the face we ship, DejaVu Sans Condensed at 11 pixels.
+    QTest::addColumn<QRect>("geometry");
     QTest::addColumn<bool>("visible");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("bold");
@@ -104,15 +106,15 @@ void TestMainWindowLayout::controls_data()
                              << u"Zelvora wird geladen...Bitte haben Sie etwas Geduld"_s << true;
     QTest::newRow("GroupBox1") << u"QGroupBox"_s << u"TForm1"_s << QRect(496, 8, 137, 105) << false
                                << u"KI Info"_s << false;
-    QTest::newRow("Label1") << u"AutoSizeLabel"_s << u"GroupBox1"_s << QRect(8, 16, 0, 13) << true
+    QTest::newRow("Label1") << u"AutoSizeLabel"_s << u"GroupBox1"_s << QRect(8, 16, 73, 13) << true
                             << u"Stimmung: -32"_s << false;
-    QTest::newRow("Label2") << u"AutoSizeLabel"_s << u"GroupBox1"_s << QRect(8, 32, 0, 13) << true
+    QTest::newRow("Label2") << u"AutoSizeLabel"_s << u"GroupBox1"_s << QRect(8, 32, 112, 13) << true
                             << u"Fehler pro Sekunde: 22"_s << false;
-    QTest::newRow("Label3") << u"AutoSizeLabel"_s << u"GroupBox1"_s << QRect(8, 48, 0, 13) << true
+    QTest::newRow("Label3") << u"AutoSizeLabel"_s << u"GroupBox1"_s << QRect(8, 48, 91, 13) << true
                             << u"Speicher frei: 0000"_s << false;
-    QTest::newRow("Label4") << u"AutoSizeLabel"_s << u"GroupBox1"_s << QRect(8, 64, 0, 13) << true
+    QTest::newRow("Label4") << u"AutoSizeLabel"_s << u"GroupBox1"_s << QRect(8, 64, 87, 13) << true
                             << u"KI-Version: 0.0005"_s << false;
-    QTest::newRow("Label5") << u"AutoSizeLabel"_s << u"GroupBox1"_s << QRect(8, 80, 0, 13) << true
+    QTest::newRow("Label5") << u"AutoSizeLabel"_s << u"GroupBox1"_s << QRect(8, 80, 63, 13) << true
                             << u"Hunger: Sehr"_s << false;
     QTest::newRow("Memo1") << u"QPlainTextEdit"_s << u"TForm1"_s << QRect(96, 112, 433, 177) << false
                            << QString() << false;
@@ -132,13 +134,7 @@ void TestMainWindowLayout::controls()
     QVERIFY(control);
     QVERIFY2(control->inherits(kind.toLatin1()), control->metaObject()->className());
     QCOMPARE(control->parentWidget()->objectName(), parent);
-    if (geometry.width() > 0) {
-        QCOMPARE(control->geometry(), geometry);
-    } else {
-        QCOMPARE(control->pos(), geometry.topLeft());
-        QCOMPARE(control->height(), geometry.height());
-        QVERIFY(control->width() >= control->fontMetrics().horizontalAdvance(text));
-    }
+    QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->isVisibleTo(control->parentWidget()), visible);
     if (!text.isNull() || kind == u"CaptionPanel"_s)
         QCOMPARE(textOf(control), text);
@@ -215,6 +211,7 @@ void TestMainWindowLayout::firstFocusOnStart()
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QCOMPARE(QApplication::focusWidget(), widget(u"BitBtn1"_s));
 
+    fixture_.boxes->answer(IDIGNORE);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(fixture_.boxes->texts(), QStringList{u"Fehler Nr. 1: Zelvora abgestürzt"_s});
 }

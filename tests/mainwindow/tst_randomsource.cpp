@@ -7,7 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
-// The random source alone: no window, no clock of its own.
+// The random source alone: no window, no clock of its own. The figures are fixed:
+// they are what the program draws, not what a copy of its arithmetic would say.
 class TestRandomSource : public QObject
 {
     Q_OBJECT
@@ -19,23 +20,19 @@ private slots:
 };
 
 namespace {
-struct Character
-{
-    std::uint32_t code, x, y;
-};
-
-// The Start button's draw order: character, then y, then x from twice the width.
-Character drawCharacter(RandomSource& random)
-{
-    const std::uint32_t code = random.DrawBelow(256);
-    const std::uint32_t y = random.DrawBelow(480);
-    const std::uint32_t x = random.DrawBelow(1280) / 2;
-    return {code, x, y};
-}
-
 RandomSource::UtcClock fixedClock(std::uint32_t msecsSinceMidnight)
 {
     return [msecsSinceMidnight] { return msecsSinceMidnight; };
+}
+
+QPoint cornerOf(const RandomSource::ScatteredCharacter& character)
+{
+    return {character.x, character.y};
+}
+
+QPoint cornerOf(const RandomSource::Place& place)
+{
+    return {place.left, place.top};
 }
 } // namespace
 
@@ -44,18 +41,18 @@ void TestRandomSource::firstCharactersOfAFreshSource()
     RandomSource random(fixedClock(0));
     QCOMPARE(random.GeneratorSeed, 0u);
 
-    const Character first = drawCharacter(random);
-    const Character second = drawCharacter(random);
-    const Character third = drawCharacter(random);
+    const RandomSource::ScatteredCharacter first = random.nextScatteredCharacter();
+    const RandomSource::ScatteredCharacter second = random.nextScatteredCharacter();
+    const RandomSource::ScatteredCharacter third = random.nextScatteredCharacter();
     QCOMPARE(first.code, 0u);
-    QCOMPARE(QPoint(first.x, first.y), QPoint(551, 15));
+    QCOMPARE(cornerOf(first), QPoint(551, 15));
     QCOMPARE(second.code, 51u);
-    QCOMPARE(QPoint(second.x, second.y), QPoint(429, 131));
+    QCOMPARE(cornerOf(second), QPoint(429, 131));
     QCOMPARE(third.code, 81u);
-    QCOMPARE(QPoint(third.x, third.y), QPoint(238, 77));
+    QCOMPARE(cornerOf(third), QPoint(238, 77));
 
     for (int i = 3; i < 200; ++i)
-        drawCharacter(random);
+        random.nextScatteredCharacter();
     QCOMPARE(random.GeneratorSeed, 3117787432u);
 }
 
@@ -66,11 +63,13 @@ void TestRandomSource::clockReseedPlacesTheControls_data()
     QTest::addColumn<std::uint32_t>("newSeed");
     QTest::addColumn<QPoint>("strip");
     QTest::addColumn<QPoint>("box");
+    QTest::addColumn<std::uint32_t>("seedAfterwards");
 
-    QTest::newRow("noon") << QTime(12, 0) << 43'200'000u << 377u << QPoint(531, 391) << QPoint(395, 345);
-    QTest::newRow("midnight") << QTime(0, 0) << 0u << 0u << QPoint(0, 15) << QPoint(550, 97);
+    QTest::newRow("noon") << QTime(12, 0) << 43'200'000u << 377u << QPoint(531, 391) << QPoint(395, 345)
+                          << 3096133893u;
+    QTest::newRow("midnight") << QTime(0, 0) << 0u << 0u << QPoint(0, 15) << QPoint(550, 97) << 870078620u;
     QTest::newRow("last millisecond of the day")
-        << QTime(23, 59, 59, 999) << 86'399'999u << 723u << QPoint(440, 423) << QPoint(504, 28);
+        << QTime(23, 59, 59, 999) << 86'399'999u << 723u << QPoint(440, 423) << QPoint(504, 28) << 251768255u;
 }
 
 void TestRandomSource::clockReseedPlacesTheControls()
@@ -80,21 +79,21 @@ void TestRandomSource::clockReseedPlacesTheControls()
     QFETCH(std::uint32_t, newSeed);
     QFETCH(QPoint, strip);
     QFETCH(QPoint, box);
+    QFETCH(std::uint32_t, seedAfterwards);
+
+    RandomSource clockOnly(fixedClock(utcTime.msecsSinceStartOfDay()));
+    clockOnly.GeneratorSeed = 0xDEADBEEF;
+    clockOnly.ReseedFromClock();
+    QCOMPARE(clockOnly.GeneratorSeed, reseed);
+    QCOMPARE(clockOnly.DrawBelow(1000), newSeed);
 
     // Start from a used state: the reseed must replace it, not mix into it.
     RandomSource random(fixedClock(utcTime.msecsSinceStartOfDay()));
     random.GeneratorSeed = 0xDEADBEEF;
-
-    random.ReseedFromClock();
-    QCOMPARE(random.GeneratorSeed, reseed);
-    random.GeneratorSeed = random.DrawBelow(1000);
-    QCOMPARE(random.GeneratorSeed, newSeed);
-    const int stripLeft = random.DrawBelow(640);
-    const int stripTop = random.DrawBelow(480);
-    const int boxLeft = random.DrawBelow(639);
-    const int boxTop = random.DrawBelow(479);
-    QCOMPARE(QPoint(stripLeft, stripTop), strip);
-    QCOMPARE(QPoint(boxLeft, boxTop), box);
+    const RandomSource::CrashTickPlacement placement = random.nextCrashTickPlacement();
+    QCOMPARE(cornerOf(placement.strip), strip);
+    QCOMPARE(cornerOf(placement.box), box);
+    QCOMPARE(random.GeneratorSeed, seedAfterwards);
 }
 
 void TestRandomSource::systemClockReadsUtcTimeOfDay()

@@ -97,7 +97,7 @@ inline void answerIfStillOpen(QMessageBox* box)
 }
 
 // Runs `action` once the box captioned `caption` is open. A box that never opens, or
-// is still open a few seconds after its action, fails the test and is answered, so
+// is still open well after its action, fails the test and is answered, so
 // the test goes on instead of hanging.
 inline void whenOpen(const QString& caption, std::function<void(QMessageBox*)> action)
 {
@@ -110,7 +110,7 @@ inline void whenOpen(const QString& caption, std::function<void(QMessageBox*)> a
         poll->stop();
         poll->deleteLater();
         if (box) {
-            QTimer::singleShot(5000, box, [box] {
+            QTimer::singleShot(15000, box, [box] {
                 if (!box->isVisible())
                     return;
                 QTest::qFail("A box was left open", __FILE__, __LINE__);

@@ -59,6 +59,7 @@ void ErrorReportTest::reportOfAnEscapedError()
     QFETCH(QString, report);
 
     ScriptedMessageBox boxes;
+    boxes.answer(IDOK);
     bool restOfHandlerRan = false;
     runHandler([&] {
         failure();
@@ -108,10 +109,18 @@ void ErrorReportTest::reportTakesInputFromOtherWindowsWithoutGreying()
             during.windowEnabled = other.window.isEnabled();
             during.boxOpen = box->isVisible();
             during.boxEnabled = box->isEnabled();
-            QTimer::singleShot(300, report, [&reportOpen, report] {
-                reportOpen = false;
-                click(report->defaultButton());
-            });
+            // Answered once the timer has ticked a few times under the report, however
+            // long that takes.
+            auto* answer = new QTimer(report);
+            QObject::connect(answer, &QTimer::timeout, report,
+                             [&reportOpen, &ticksWhileReportOpen, answer, report] {
+                                 if (ticksWhileReportOpen < 3)
+                                     return;
+                                 answer->stop();
+                                 reportOpen = false;
+                                 click(report->defaultButton());
+                             });
+            answer->start(30);
         });
         runHandler([] { throw IntegerOverflowError(); });
         click(other.button);

@@ -37,8 +37,23 @@ constexpr BoxType boxTypes[] = {
 
 enum CloseCommand { CloseCall, CloseEvent, UsersCloseEvent };
 
+// A box that is to close is waited for until it closes. One that is to stay open gets
+// this long for an answer that comes late (Escape answers through an animated click)
+// before the test answers it: a loaded machine can make the test miss a late answer,
+// never fail a right one.
+constexpr int settleMs = 500;
+
+void answerAfterSettling(QMessageBox* box, bool& stayedOpen)
+{
+    QTimer::singleShot(settleMs, box, [&stayedOpen, box] {
+        stayedOpen = box->isVisible();
+        answerIfStillOpen(box);
+    });
+}
+
 // A box that ignored the key or command was still open when the test answered it with
-// its default button, Abort; any other box closed with the expected answer.
+// its default button, Abort; any other box closed with the expected answer (one left
+// open fails in whenOpen's watch).
 void verifyOutcome(int expected, bool stayedOpen, int result)
 {
     if (expected == staysOpen) {
@@ -149,11 +164,8 @@ void MessageBoxTest::keys()
     bool stayedOpen = false;
     whenOpen(caption, [&](QMessageBox* box) {
         press(box, Qt::Key(key));
-        // Escape answers through an animated click; give it time to land.
-        QTimer::singleShot(400, box, [&stayedOpen, box] {
-            stayedOpen = box->isVisible();
-            answerIfStillOpen(box);
-        });
+        if (expected == staysOpen)
+            answerAfterSettling(box, stayedOpen);
     });
     const int result = messageBox(text, caption, type);
 
@@ -190,10 +202,8 @@ void MessageBoxTest::closeCommand()
             QCoreApplication::sendEvent(box, &event);
             accepted = event.isAccepted();
         }
-        QTimer::singleShot(200, box, [&stayedOpen, box] {
-            stayedOpen = box->isVisible();
-            answerIfStillOpen(box);
-        });
+        if (expected == staysOpen)
+            answerAfterSettling(box, stayedOpen);
     });
     const int result = messageBox(text, caption, type);
 
@@ -220,7 +230,15 @@ void MessageBoxTest::otherWindowsStayUsableWhileABoxWaits()
         click(other.button);
         clicksWhileWaiting = other.clicks;
         otherEnabled = other.window.isEnabled();
-        QTimer::singleShot(300, box, [box] { click(box->defaultButton()); });
+        // Answered once the timer has ticked a few times in this wait, however long that takes.
+        auto* answer = new QTimer(box);
+        QObject::connect(answer, &QTimer::timeout, box, [&ticksWhileWaiting, answer, box] {
+            if (ticksWhileWaiting < 3)
+                return;
+            answer->stop();
+            click(box->defaultButton());
+        });
+        answer->start(30);
     });
     waiting = true;
     const int result = messageBox(text, caption, MB_OK);

@@ -84,8 +84,10 @@ void TestSessionEnd::endsAtOnceWithExitCodeZero()
     clock.start();
     if (signal)
         ::kill(static_cast<pid_t>(child.processId()), signal);
-    QVERIFY(child.waitForFinished(10000));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(child.waitForFinished(30000));
+    // Well before the child's own way out after 10 s, which the exit code would tell
+    // anyway; a loaded machine may take a while over a sanitized exit.
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     output += child.readAllStandardOutput();

@@ -57,6 +57,50 @@ bool skipsTaskbar(QWidget* window)
            atoms + states.size() / sizeof(xcb_atom_t);
 }
 
+// A window of another program: a connection of its own, so the window manager
+// moves the focus away from this application when it is activated.
+class OtherProgramWindow
+{
+public:
+    OtherProgramWindow() : connection_(xcb_connect(nullptr, nullptr))
+    {
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        root_ = screen->root;
+        id_ = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, id_, root_, 300, 300, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(connection_, id_);
+        xcb_flush(connection_);
+    }
+    ~OtherProgramWindow()
+    {
+        xcb_destroy_window(connection_, id_);
+        xcb_disconnect(connection_);
+    }
+
+    // Asks the window manager to activate a window, as a taskbar does when clicked.
+    void activate(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("_NET_ACTIVE_WINDOW");
+        message.data.data32[0] = 2; // the request comes from a taskbar or pager
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, false, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+    }
+    void activate() { activate(id_); }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = 0;
+    xcb_window_t id_ = 0;
+};
+
 } // namespace
 
 void TestTaskbarEntry::initTestCase()
@@ -122,9 +166,22 @@ void TestTaskbarEntry::activatingTheEntryActivatesTheForm()
     entry.show();
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // Another program's window is active, so the form is not; activating the entry must
+    // bring the form back, whether the program or the taskbar asks for it.
+    OtherProgramWindow other;
+    // Asked again at each look: the window manager may still be busy with a request of ours.
+    const auto otherProgramActive = [&] {
+        other.activate();
+        return QApplication::activeWindow() == nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(otherProgramActive(), 10000);
     entry.activateWindow();
-    QTest::qWait(200);
-    QTRY_COMPARE(QApplication::activeWindow(), &form);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &form, 10000);
+
+    QTRY_VERIFY_WITH_TIMEOUT(otherProgramActive(), 10000);
+    other.activate(static_cast<xcb_window_t>(entry.winId()));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &form, 10000);
 }
 
 void TestTaskbarEntry::programIsMinimizedAndRestoredThroughTheEntry()

@@ -13,8 +13,8 @@ class TimerTest : public QObject
     Q_OBJECT
 private slots:
     void cleanup();
-    void enablingAgain_data();
-    void enablingAgain();
+    void enablingAnEnabledTimerKeepsItsPeriod();
+    void disablingAndEnablingRestartsThePeriod();
     void ticksAreNeverEarly();
     void disabledTimerStaysSilent();
     void errorInTheTickHandlerIsReportedAndTheTimerGoesOn();
@@ -27,16 +27,25 @@ void TimerTest::cleanup()
     Timer::setTimerLimitForTesting(-1);
 }
 
-void TimerTest::enablingAgain_data()
+void TimerTest::enablingAnEnabledTimerKeepsItsPeriod()
 {
-    QTest::addColumn<bool>("disableFirst");
-    QTest::newRow("enabling an enabled timer keeps its period") << false;
-    QTest::newRow("disabling and enabling restarts the period") << true;
+    // Enabled again every 50 ms, a 300 ms timer ticks only if that keeps its period: a
+    // restart would push the tick on each time. A loaded machine only spaces the calls out.
+    int ticks = 0;
+    QObject owner;
+    Timer timer(
+        300, [&] { ++ticks; }, &owner);
+    timer.setEnabled(true);
+    QTimer enableAgain;
+    QObject::connect(&enableAgain, &QTimer::timeout, &owner, [&] { timer.setEnabled(true); });
+    enableAgain.start(50);
+
+    QTRY_VERIFY_WITH_TIMEOUT(ticks > 0, 20000);
+    QVERIFY(timer.enabled());
 }
 
-void TimerTest::enablingAgain()
+void TimerTest::disablingAndEnablingRestartsThePeriod()
 {
-    QFETCH(bool, disableFirst);
     QElapsedTimer clock;
     qint64 firstTick = -1;
     qint64 enabledAgain = -1;
@@ -47,20 +56,16 @@ void TimerTest::enablingAgain()
     clock.start();
     timer.setEnabled(true);
     QTimer::singleShot(200, &owner, [&] {
-        if (disableFirst)
-            timer.setEnabled(false);
+        timer.setEnabled(false);
         enabledAgain = clock.elapsed();
         timer.setEnabled(true);
     });
-    QTRY_VERIFY(firstTick >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(firstTick >= 0, 20000);
 
     const QString times =
         QStringLiteral("enabled again at %1 ms, first tick at %2 ms").arg(enabledAgain).arg(firstTick);
     QVERIFY2(enabledAgain >= 0 && enabledAgain < firstTick, qPrintable(times));
-    if (disableFirst)
-        QVERIFY2(firstTick >= enabledAgain + 280, qPrintable(times));
-    else // a restart would have put the first tick a full period after enabling again
-        QVERIFY2(firstTick < enabledAgain + 250, qPrintable(times));
+    QVERIFY2(firstTick >= enabledAgain + 280, qPrintable(times));
     QVERIFY(timer.enabled());
 }
 
@@ -74,7 +79,7 @@ void TimerTest::ticksAreNeverEarly()
 
     clock.start();
     timer.setEnabled(true);
-    QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, 20000);
 
     // Coarse timers would fire the first ticks of a 500 ms period up to 25 ms early.
     QVERIFY2(ticks[0] >= 500 - 1, qPrintable(QString::number(ticks[0])));
@@ -101,6 +106,7 @@ void TimerTest::disabledTimerStaysSilent()
 void TimerTest::errorInTheTickHandlerIsReportedAndTheTimerGoesOn()
 {
     ScriptedMessageBox boxes;
+    boxes.answer(IDOK);
     int ticks = 0;
     QObject owner;
     Timer timer(

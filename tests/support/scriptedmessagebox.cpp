@@ -1,5 +1,7 @@
 #include "tests/support/scriptedmessagebox.h"
 
+#include <QTest>
+
 ScriptedMessageBox::ScriptedMessageBox()
 {
     setMessageBoxPresenter(this);
@@ -15,11 +17,21 @@ void ScriptedMessageBox::answer(int result, std::function<void()> whileOpen)
     script_.append({result, std::move(whileOpen)});
 }
 
+void ScriptedMessageBox::answer(int result, int count)
+{
+    for (int i = 0; i < count; ++i)
+        answer(result);
+}
+
 int ScriptedMessageBox::present(const MessageBoxRequest& request)
 {
     shown.append(request);
-    if (script_.isEmpty())
-        return firstButtonOf(request.type);
+    if (script_.isEmpty()) {
+        const QByteArray message = "A box the test did not script: \"" + request.caption.toUtf8() + "\", \"" +
+                                   request.text.toUtf8() + "\"";
+        QTest::qFail(message.constData(), __FILE__, __LINE__);
+        return closingAnswerOf(request.type);
+    }
     const Step step = script_.takeFirst();
     if (step.whileOpen)
         step.whileOpen();
@@ -34,13 +46,13 @@ QStringList ScriptedMessageBox::texts() const
     return result;
 }
 
-int firstButtonOf(unsigned type)
+int closingAnswerOf(unsigned type)
 {
     switch (type & 0x0F) {
     case MB_ABORTRETRYIGNORE:
         return IDABORT;
     case MB_RETRYCANCEL:
-        return IDRETRY;
+        return IDCANCEL;
     default:
         return IDOK;
     }

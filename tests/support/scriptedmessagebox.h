@@ -20,9 +20,12 @@ public:
     ScriptedMessageBox();
     ~ScriptedMessageBox() override;
 
-    // Queues answers in order; boxes beyond the script are answered with the box's
-    // first button (what Enter would do).
+    // Queues answers in order. A box beyond the script fails the test: it is answered
+    // with the box's closing answer, so that a handler asking again until told to stop
+    // ends and the test unwinds instead of hanging.
     void answer(int result, std::function<void()> whileOpen = {});
+    // Queues the same answer `count` times, for boxes a test expects but need not steer.
+    void answer(int result, int count);
 
     int present(const MessageBoxRequest& request) override;
 
@@ -34,5 +37,6 @@ private:
     QList<Step> script_;
 };
 
-// The answer Enter gives: the first button of the box's set.
-int firstButtonOf(unsigned type);
+// The answer that ends a box without a choice: Cancel where the box has it, else its
+// first button.
+int closingAnswerOf(unsigned type);

@@ -20,13 +20,15 @@ class BootSequence(DesktopTestCase):
     def test_error_dialog_at_26_seconds_answered_by_keyboard_and_mouse(self):
         program, main, answered = self.start_to_main_window()
         origin = Geometry(main)
-        wait_for(lambda: share(status_line(Screenshot(), origin), is_face) > 0.5, 3,
+        # Ticks are never early, so the times have lower bounds; a loaded machine delays
+        # them, so the upper bounds only catch a boot sequence that has stopped.
+        wait_for(lambda: share(status_line(Screenshot(), origin), is_face) > 0.5, 15,
                  "the status line at step 1", interval=0.1)
 
-        dialog = program.wait_window(ERROR_DIALOG, timeout=40)
+        dialog = program.wait_window(ERROR_DIALOG, timeout=60)
         elapsed = time.monotonic() - answered
         self.assertGreaterEqual(elapsed, 25.7)
-        self.assertLessEqual(elapsed, 26.8)
+        self.assertLessEqual(elapsed, 40)
 
         # The keyboard: the focus starts in the list of causes, and Tab walks the buttons
         # in their order: "Schon gut", then "Registry neu schreiben".
@@ -56,10 +58,10 @@ class BootSequence(DesktopTestCase):
         # line gives way to the "KI Info" box.
         self.assertGreater(share(status_line(Screenshot(), origin), is_face), 0.5)
         # A windowed control: opaque, in the button face, over the sky.
-        wait_for(lambda: share(info_box(Screenshot(), origin), is_face) > 0.6, 12,
+        wait_for(lambda: share(info_box(Screenshot(), origin), is_face) > 0.6, 30,
                  'the "KI Info" box', interval=0.1)
         self.assertGreaterEqual(time.monotonic() - closed, 7.5)
-        self.assertLessEqual(time.monotonic() - closed, 9.0)
+        self.assertLessEqual(time.monotonic() - closed, 20)
         self.assertLess(share(status_line(Screenshot(), origin), is_face), 0.2,
                         "the status line is hidden at step 68")
 

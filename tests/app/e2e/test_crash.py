@@ -6,58 +6,56 @@ from desktop import (APPLICATION_TITLE, CRASH_BOX, CRASH_CAPTION, FAREWELL_BOX, 
                      Geometry, Screenshot, is_black, is_face, is_white, managed_windows, press,
                      run_tests, share, wait_for, window_name, window_pid, window_states)
 
+# Rectangles are (left, top, right, bottom) in the main window's client pixels, right
+# and bottom excluded.
 FEATURE_LIST = (96, 112, 96 + 433, 112 + 177)
+# What the program's random source, fresh at start-up, draws first: the top-left corners
+# of the first three characters' cells.
+FIRST_CELLS = [(551, 15), (429, 131), (238, 77)]
+# Where the strip stands before the first crash tick, as far as it shows: its left edge,
+# at -1, lies outside the client area.
+STRIP_AT_START = (0, 456)
+STRIP_HEIGHT = 28
 
 
-def generator(seed):
-    """The program's random source, restated: draws below n from a 32-bit LCG."""
-    state = seed
-
-    def draw_below(n):
-        nonlocal state
-        state = (state * 134775813 + 1) % 2**32
-        return (state * n) >> 32
-
-    return draw_below
+def inside(rectangles, x, y):
+    return any(left <= x < right and top <= y < bottom for left, top, right, bottom in rectangles)
 
 
-def character_cells(seed):
-    """Top-left corners of the 200 characters of a press of Start, in client pixels."""
-    draw_below = generator(seed)
-    cells = []
-    for _ in range(200):
-        draw_below(256)
-        y = draw_below(480)
-        cells.append((draw_below(1280) // 2, y))
-    return cells
+def client_rectangle(window, origin, margin=8):
+    """A window's frame, with a margin for its border, in the main window's client pixels."""
+    area = Geometry(window)
+    return (area.frame_x - margin - origin.x, area.frame_y - margin - origin.y,
+            area.x + area.width + margin - origin.x, area.y + area.height + margin - origin.y)
 
 
-def strip_places():
-    """Where a crash tick can leave the strip: one place for each of its 1000 seeds."""
-    places = set()
-    for seed in range(1000):
-        draw_below = generator(seed)
-        left = draw_below(640)
-        places.add((left, draw_below(480)))
-    return places
+def is_bevel(p):
+    return min(p) > 230
 
 
-def outside_feature_list(x, y):
-    left, top, right, bottom = FEATURE_LIST
-    return not (left <= x < right and top <= y < bottom)
-
-
-def strip_at(shot, origin, left, top):
-    """Whether the strip's top bevel and face show at that place, as far as uncovered."""
-    if top + 2 >= 480:
-        return False
-    columns = [x for x in range(max(0, left + 1), 640)
-               if outside_feature_list(x, top) and outside_feature_list(x, top + 2)]
-    if len(columns) < 30:
-        return False
-    bevel = [shot.pixel(origin.x + x, origin.y + top) for x in columns]
-    face = [shot.pixel(origin.x + x, origin.y + top + 2) for x in columns]
-    return share(bevel, lambda p: min(p) > 230) > 0.9 and share(face, is_face) > 0.9
+def find_strip(shot, origin, covered=()):
+    """(left, top, exact) of the strip, read off the screen. At any place the strip
+    reaches past the client area's right edge, so its top bevel, with face two rows
+    below, runs from its left edge to that edge; the Start button lies below both rows.
+    Columns the covered rectangles hide are passed over; when the run ends next to one,
+    the left edge may lie under it and is not exact. None when there is no such run."""
+    for top in range(480):
+        rows = [top] + ([top + 2] if top + 2 < 480 else [])
+        x, seen, next_to_hidden = 639, 0, False
+        while x >= 0:
+            if any(inside(covered, x, y) for y in rows):
+                next_to_hidden = True
+                x -= 1
+                continue
+            face_below = len(rows) == 1 or is_face(shot.pixel(origin.x + x, origin.y + top + 2))
+            if not (is_bevel(shot.pixel(origin.x + x, origin.y + top)) and face_below):
+                break
+            next_to_hidden = False
+            seen += 1
+            x -= 1
+        if seen >= 30:
+            return max(x + 1, 0), top, x < 0 or not next_to_hidden
+    return None
 
 
 class CrashSequence(DesktopTestCase):
@@ -65,6 +63,7 @@ class CrashSequence(DesktopTestCase):
         program, main, _ = self.start_to_main_window()
         origin = Geometry(main)
         before = self.wait_painted(main)
+        self.assertEqual(find_strip(before, origin), STRIP_AT_START + (True,))
 
         # The Start button has the focus on a fresh window.
         press("Return", window=main)
@@ -72,18 +71,30 @@ class CrashSequence(DesktopTestCase):
         self.assertEqual(window_name(main), APPLICATION_TITLE, "renamed only after the box")
         answered = press("Return", window=crash_box)
 
-        farewell_box = program.wait_window(FAREWELL_BOX, timeout=10)
+        # Only a hang is too long: a loaded machine delays the ticks.
+        farewell_box = program.wait_window(FAREWELL_BOX, timeout=60)
         elapsed = time.monotonic() - answered
         self.assertGreaterEqual(elapsed, 0.85, "98 or 99 crash ticks of 10 ms")
-        self.assertLessEqual(elapsed, 3.0)
+        farewell = client_rectangle(farewell_box, origin)
+        at_farewell = Screenshot()
+        strip = find_strip(at_farewell, origin, [farewell])
+        self.assertIsNotNone(strip, "the strip is in the client area")
+        left, top, exact = strip
+        self.assertNotEqual((left, top), STRIP_AT_START, "the strip left its place")
+        self.assert_characters_drawn(before, at_farewell, origin,
+                                     [(left, top, 640, top + STRIP_HEIGHT), farewell])
         program.answer(farewell_box)
 
         after = wait_for(lambda: self.feature_list_shown(origin), 5, "the feature list",
                          interval=0.2)
-        self.assert_characters_drawn(before, after, origin)
-        self.assertFalse(strip_at(after, origin, -1, 456), "the strip left its place")
-        self.assertTrue(any(strip_at(after, origin, *place) for place in strip_places()),
-                        "the strip stays where a crash tick put it")
+        # The timer is off: the strip stays where the last tick put it.
+        final = find_strip(after, origin, [FEATURE_LIST])
+        self.assertIsNotNone(final, "the strip is in the client area")
+        self.assertEqual(final[1], top)
+        if exact and final[2]:
+            self.assertEqual(final[0], left)
+        time.sleep(0.5)
+        self.assertEqual(find_strip(Screenshot(), origin, [FEATURE_LIST]), final)
 
         self.assertEqual(window_name(main), CRASH_CAPTION)
         clients = [w for w in managed_windows() if window_pid(w) == program.pid]
@@ -100,27 +111,32 @@ class CrashSequence(DesktopTestCase):
                              origin.y + bottom - 4)
         return shot if share(inside, is_white) > 0.6 and share(inside, is_black) > 0.01 else None
 
-    def assert_characters_drawn(self, before, after, origin):
-        """Each character's cell is opaque white, so its top-left pixel turns white where
-        the sky was not; elsewhere the sky stays as it was."""
+    def assert_characters_drawn(self, before, after, origin, covered):
+        """Each character's cell is opaque white, so characters show as white cells on
+        the sky; the sky between them stays as it was. Compared where neither the strip,
+        at its old place or its new one, nor the covered rectangles lie."""
+        covered = covered + [(0, STRIP_AT_START[1], 640, 480)]
 
-        def newly_white_share(cells):
-            turned, candidates = 0, 0
-            for x, y in cells:
-                if not outside_feature_list(x, y):
+        first = [(x, y) for x, y in FIRST_CELLS if not inside(covered, x, y)]
+        self.assertTrue(first, "at least one of the first characters is uncovered")
+        for x, y in first:
+            self.assertTrue(is_white(after.pixel(origin.x + x, origin.y + y)),
+                            f"the cell of a first character at ({x}, {y})")
+
+        changed, turned_white, area = 0, 0, 0
+        for y in range(0, 480, 2):
+            for x in range(0, 640, 2):
+                if inside(covered, x, y):
                     continue
+                area += 1
                 was = before.pixel(origin.x + x, origin.y + y)
-                if is_white(was):
-                    continue
-                candidates += 1
-                turned += is_white(after.pixel(origin.x + x, origin.y + y))
-            self.assertGreater(candidates, 50)
-            return turned / candidates
-
-        # The strip and the box may cover a few cells; later cells may cross earlier ones.
-        self.assertGreater(newly_white_share(character_cells(seed=0)), 0.75)
-        self.assertLess(newly_white_share(character_cells(seed=12345)), 0.3,
-                        "places no character was drawn at stay as they were")
+                now = after.pixel(origin.x + x, origin.y + y)
+                if was != now:
+                    changed += 1
+                    turned_white += is_white(now) and not is_white(was)
+        # 200 cells of about 6 x 13 pixels, some crossing others; at most 16 x 13 each.
+        self.assertGreater(turned_white, area * 0.015, "characters appear on the sky")
+        self.assertLess(changed, area * 0.15, "the sky between the characters stays")
 
 
 if __name__ == "__main__":

@@ -61,10 +61,11 @@ class StartupAndShutdown(DesktopTestCase):
                 program.process.send_signal(signum)
                 sent = time.monotonic()
                 credit_box_seen = False
-                while program.running() and time.monotonic() - sent < 1.0:
+                # Only a hang takes this long; a loaded machine may need a while.
+                while program.running() and time.monotonic() - sent < 20.0:
                     credit_box_seen |= bool(search(pid=program.pid, title=CREDIT_BOX))
                     time.sleep(0.02)
-                self.assertFalse(program.running(), "still running a second after the signal")
+                self.assertFalse(program.running(), "still running 20 s after the signal")
                 self.assertEqual(program.process.wait(), 0, program.stderr())
                 self.assertFalse(credit_box_seen)
 

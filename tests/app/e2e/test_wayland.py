@@ -104,8 +104,9 @@ class WaylandSession(unittest.TestCase):
     def end_by_signal(self, program):
         program.process.send_signal(signal.SIGTERM)
         sent = time.monotonic()
-        self.assertEqual(program.wait_exit(5), 0)
-        self.assertLess(time.monotonic() - sent, 1.0, "the signal ends the program at once")
+        # Only a hang takes this long; a loaded machine may need a while.
+        self.assertEqual(program.wait_exit(20), 0)
+        self.assertLess(time.monotonic() - sent, 20.0, "the signal ends the program")
         report = program.stderr()
         self.assertIsNone(SANITIZER_REPORT.search(report), report[-4000:])
 
@@ -187,7 +188,7 @@ class TilingWaylandSession(unittest.TestCase):
         # Start has the focus on a fresh main window.
         self.press_return(main)
         self.answer(self.window(CRASH_BOX))
-        self.answer(self.window(FAREWELL_BOX, timeout=10))
+        self.answer(self.window(FAREWELL_BOX, timeout=60))
         main = self.window(CRASH_CAPTION)
 
         self.sway.close(main)

@@ -145,19 +145,12 @@ class NoFileWrites(DesktopTestCase):
         """Welcome box, Start, crash box, farewell box, closing, credit box, exit 0."""
         program.answer(program.wait_window(WELCOME_BOX))
         main = program.wait_main_window()
-        for _ in range(3):
-            # The Start button has the focus on a fresh main window and keeps it.
-            press("Return", window=main)
-            program.answer(program.wait_window(CRASH_BOX))
-            try:
-                farewell = program.wait_window(FAREWELL_BOX, timeout=5)
-                break
-            except AssertionError:
-                # A boot tick took the counter past the end; Start sets it back.
-                continue
-        else:
-            self.fail("no farewell box after three presses of Start")
-        program.answer(farewell)
+        # The Start button has the focus on a fresh main window.
+        press("Return", window=main)
+        program.answer(program.wait_window(CRASH_BOX))
+        # The sequence ends at 100 or more, so one press is enough; the time only catches
+        # a sequence that has stopped.
+        program.answer(program.wait_window(FAREWELL_BOX, timeout=60))
         # A boot tick that met the counter at 52 on its way up shows the error dialog,
         # which holds the main window's close until it is dealt with.
         wm = WindowManagerProtocol()
