@@ -1,7 +1,7 @@
 #include "errordialog/Zelvora2000_Demo_ErrorForm.h"
-#include "tests/errordialog/errordialogfixture.h"
 #include "platform/lookandfeel.h"
 #include "tests/errordialog/errordialogdriver.h"
+#include "tests/errordialog/errordialogfixture.h"
 
 #include <QApplication>
 #include <QtTest>
