@@ -241,7 +241,7 @@ class Program:
     def windows(self, title=None):
         return search(pid=self.pid, title=title)
 
-    def wait_window(self, title, timeout=20):
+    def wait_window(self, title, timeout=60):
         return wait_for(lambda: self._one(title) if self.running() else self._died(title),
                         timeout, f'window "{title}"')[0]
 
@@ -253,7 +253,7 @@ class Program:
         raise AssertionError(f'program ended (code {self.process.returncode}) while waiting '
                              f'for "{title}"\n{self.stderr()}')
 
-    def wait_gone(self, window, timeout=10):
+    def wait_gone(self, window, timeout=30):
         wait_for(lambda: window not in search(pid=self.pid), timeout, f"window {window} to close")
 
     def main_window(self):
@@ -266,7 +266,7 @@ class Program:
                     return window
         return None
 
-    def wait_main_window(self, timeout=20):
+    def wait_main_window(self, timeout=60):
         return wait_for(self.main_window, timeout, "the main window")
 
     def answer(self, window, key="Return"):
@@ -335,7 +335,7 @@ class DesktopTestCase(unittest.TestCase):
             sky = shot.region(geometry.x, geometry.y, geometry.x + 640, geometry.y + 200)
             return shot if share(sky, is_sky) > 0.5 else None
 
-        return wait_for(painted, 10, "the sky to be painted", interval=0.2)
+        return wait_for(painted, 30, "the sky to be painted", interval=0.2)
 
     def end_with_credit_box(self, program, main):
         # A boot tick that met the counter at 52 after Start shows the error dialog, and

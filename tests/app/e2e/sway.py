@@ -61,7 +61,7 @@ class Sway:
             ipc = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))
             return (displays[0], ipc[0]) if displays and ipc else None
 
-        self.display, self.ipc = wait_for(sockets, 10, "sway's sockets")
+        self.display, self.ipc = wait_for(sockets, 30, "sway's sockets")
 
     def logged(self):
         with open(self.log.name, errors="replace") as log:

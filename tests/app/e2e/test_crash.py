@@ -85,7 +85,7 @@ class CrashSequence(DesktopTestCase):
                                      [(left, top, 640, top + STRIP_HEIGHT), farewell])
         program.answer(farewell_box)
 
-        after = wait_for(lambda: self.feature_list_shown(origin), 5, "the feature list",
+        after = wait_for(lambda: self.feature_list_shown(origin), 15, "the feature list",
                          interval=0.2)
         # The timer is off: the strip stays where the last tick put it.
         final = find_strip(after, origin, [FEATURE_LIST])

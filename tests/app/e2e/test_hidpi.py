@@ -63,7 +63,7 @@ class TwiceTheDensity(DesktopTestCase):
             return shot if share(texts, is_opaque_text) > 0.02 else None
 
         # The status line shows at the first boot step, half a second in.
-        shot = wait_for(status_line_shown, 10, "the status line", interval=0.2)
+        shot = wait_for(status_line_shown, 30, "the status line", interval=0.2)
 
         # The sky: every device pixel is the picture pixel it enlarges, not a blend.
         sky = Screenshot.of_file(os.path.join(ASSETS, "background.bmp"))

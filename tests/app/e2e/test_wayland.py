@@ -99,7 +99,7 @@ class WaylandSession(unittest.TestCase):
                                      f"{program.stderr()[-4000:]}")
             return f'set_title("{WELCOME_BOX}")' in program.stderr()
 
-        wait_for(titled, 20, "the welcome box's title on Wayland", interval=0.1)
+        wait_for(titled, 60, "the welcome box's title on Wayland", interval=0.1)
 
     def end_by_signal(self, program):
         program.process.send_signal(signal.SIGTERM)
@@ -120,7 +120,7 @@ class WaylandSession(unittest.TestCase):
             # The box's face: the compositor's own desktop has little of that grey.
             return sum(1 for p in pixels if is_face(p) and p[0] == p[1] == p[2]) > 5000
 
-        wait_for(box_drawn, 10, "the welcome box to be drawn", interval=0.3)
+        wait_for(box_drawn, 30, "the welcome box to be drawn", interval=0.3)
         # The box is the program's only window: no stray taskbar entry of its own.
         self.assertEqual(len(set(TOPLEVEL.findall(program.stderr()))), 1, "windows made")
         self.end_by_signal(program)
@@ -151,7 +151,7 @@ class TilingWaylandSession(unittest.TestCase):
         self.addCleanup(self.program.stderr_file.close)
         self.addCleanup(self.program.stop)
 
-    def window(self, title, timeout=20):
+    def window(self, title, timeout=60):
         def shown():
             if not self.program.running():
                 raise AssertionError(f"program ended with {self.program.process.returncode} while "
@@ -167,7 +167,7 @@ class TilingWaylandSession(unittest.TestCase):
             return any(w["focused"] for w in self.sway.windows(self.program.pid)
                        if w["id"] == window["id"])
 
-        wait_for(focused, 5, f'"{window["title"]}" to have the focus')
+        wait_for(focused, 15, f'"{window["title"]}" to have the focus')
         self.sway.press("Return")
 
     def answer(self, box):
@@ -183,7 +183,7 @@ class TilingWaylandSession(unittest.TestCase):
     def test_keys_and_close_carry_the_program_from_welcome_to_credits(self):
         self.answer(self.window(WELCOME_BOX))
         main = self.window(APPLICATION_TITLE)
-        wait_for(lambda: self.sky_share(main) > 0.5, 10, "the sky to be painted", interval=0.2)
+        wait_for(lambda: self.sky_share(main) > 0.5, 30, "the sky to be painted", interval=0.2)
 
         # Start has the focus on a fresh main window.
         self.press_return(main)

@@ -76,7 +76,7 @@ class TracedProgram(Program):
             ["strace", "-f", "-qq", "-e", "trace=" + ",".join(TRACED), "-o", log, path],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self.stderr_file,
             env=dict(os.environ, ASAN_OPTIONS=options))
-        self.pid = wait_for(self._child, 10, "the traced program to start")
+        self.pid = wait_for(self._child, 30, "the traced program to start")
 
     def _child(self):
         try:

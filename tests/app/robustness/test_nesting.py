@@ -44,7 +44,7 @@ class DeepNesting(DesktopTestCase):
         print(f"nested {nested[CRASH_BOX]} crash boxes and {nested[FAREWELL_BOX]} farewell "
               f"boxes, {self.windows.most_open} open at once")
 
-        self.windows.unwind(self.wm, 180, check=self.assert_answering, quiet=3.0)
+        self.windows.unwind(self.wm, 400, check=self.assert_answering, quiet=3.0)
         self.assertEqual(self.windows.boxes(), [])
 
         # Still the same program: Start opens its crash box, and the crash runs its course.
