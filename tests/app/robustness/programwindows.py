@@ -62,9 +62,13 @@ class ProgramWindows:
         # Context menus pass the window manager by; they bear the program's name.
         if "Override Redirect State: yes" in tool("xwininfo", "-id", str(window), check=False):
             return "popup"
+        area = self.geometry(window)
+        # By its size, not its name: the taskbar entry exists before the title is set,
+        # and meanwhile it bears the executable's name.
+        if area is not None and area.width * area.height <= 4:
+            return "taskbar"
         if name in (APPLICATION_TITLE, CRASH_CAPTION):
-            area = self.geometry(window)
-            if area is None or area.width * area.height <= 4:
+            if area is None:
                 return "taskbar"
             if self.main is None and (area.width, area.height) == (640, 480):
                 self.main = window
