@@ -76,15 +76,24 @@ class TracedProgram(Program):
             ["strace", "-f", "-qq", "-e", "trace=" + ",".join(TRACED), "-o", log, path],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self.stderr_file,
             env=dict(os.environ, ASAN_OPTIONS=options))
+        self.path = os.path.realpath(path)
         self.pid = wait_for(self._child, 30, "the traced program to start")
 
     def _child(self):
+        """strace's child once it runs the program: before that strace forks short-lived
+        children of its own to probe what the kernel offers."""
         try:
             with open(f"/proc/{self.process.pid}/task/{self.process.pid}/children") as f:
-                children = f.read().split()
+                children = [int(child) for child in f.read().split()]
         except FileNotFoundError:
             return None
-        return int(children[0]) if children else None
+        for child in children:
+            try:
+                if os.readlink(f"/proc/{child}/exe") == self.path:
+                    return child
+            except OSError:
+                pass  # gone meanwhile, or not ours to read yet
+        return None
 
     def stop(self):
         # A killed strace would leave the program running, detached.
