@@ -241,8 +241,12 @@ class ScreenReader(DesktopTestCase):
         self.answer_heard(program, FAREWELL_BOX, "OK")
         tree = atspi.wait_tree(program.pid, shows("text", ""), 30, "the feature list")
         print(f"\nAfter the crash:\n{tree.dump()}", file=sys.stderr)
-        # The caption is heard as it reads now; the program still reads by its title.
-        self.assert_windows(tree, ("frame", CRASH_CAPTION))
+        # The caption is heard as it reads now; the program still reads by its title. A
+        # boot tick that met the counter at 52 among the crash ticks shows the dialog.
+        if tree.find("dialog", ERROR_DIALOG):
+            self.assert_windows(tree, ("frame", CRASH_CAPTION), ("dialog", ERROR_DIALOG))
+        else:
+            self.assert_windows(tree, ("frame", CRASH_CAPTION))
         main = tree.one("frame", CRASH_CAPTION)
         # Shown or not: a boot tick may have met step 68 among the crash ticks.
         self.assert_info_box(main, CALM_VALUES)
