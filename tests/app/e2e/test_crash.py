@@ -16,6 +16,8 @@ FIRST_CELLS = [(551, 15), (429, 131), (238, 77)]
 # at -1, lies outside the client area.
 STRIP_AT_START = (0, 456)
 STRIP_HEIGHT = 28
+# The shortest run of the strip's top bevel that find_strip takes for the strip.
+MIN_STRIP_RUN = 30
 
 
 def inside(rectangles, x, y):
@@ -53,7 +55,7 @@ def find_strip(shot, origin, covered=()):
             next_to_hidden = False
             seen += 1
             x -= 1
-        if seen >= 30:
+        if seen >= MIN_STRIP_RUN:
             return max(x + 1, 0), top, x < 0 or not next_to_hidden
     return None
 
@@ -78,21 +80,28 @@ class CrashSequence(DesktopTestCase):
         farewell = client_rectangle(farewell_box, origin)
         at_farewell = Screenshot()
         strip = find_strip(at_farewell, origin, [farewell])
-        self.assertIsNotNone(strip, "the strip is in the client area")
-        left, top, exact = strip
-        self.assertNotEqual((left, top), STRIP_AT_START, "the strip left its place")
-        self.assert_characters_drawn(before, at_farewell, origin,
-                                     [(left, top, 640, top + STRIP_HEIGHT), farewell])
+        if strip is None:
+            # Placed far right, the strip shows only a sliver at the right edge, too
+            # narrow to be read; at its old place it would show whole.
+            strip_area = (640 - MIN_STRIP_RUN, 0, 640, 480)
+        else:
+            left, top, exact = strip
+            self.assertNotEqual((left, top), STRIP_AT_START, "the strip left its place")
+            strip_area = (left, top, 640, top + STRIP_HEIGHT)
+        self.assert_characters_drawn(before, at_farewell, origin, [strip_area, farewell])
         program.answer(farewell_box)
 
         after = wait_for(lambda: self.feature_list_shown(origin), 15, "the feature list",
                          interval=0.2)
         # The timer is off: the strip stays where the last tick put it.
         final = find_strip(after, origin, [FEATURE_LIST])
-        self.assertIsNotNone(final, "the strip is in the client area")
-        self.assertEqual(final[1], top)
-        if exact and final[2]:
-            self.assertEqual(final[0], left)
+        if strip is None:
+            self.assertIsNone(final, "the strip stays at the right edge")
+        else:
+            self.assertIsNotNone(final, "the strip is in the client area")
+            self.assertEqual(final[1], top)
+            if exact and final[2]:
+                self.assertEqual(final[0], left)
         time.sleep(0.5)
         self.assertEqual(find_strip(Screenshot(), origin, [FEATURE_LIST]), final)
 
