@@ -2,12 +2,12 @@
 
 #include "platform/accessibility.h"
 #include "platform/errorreport.h"
+#include "platform/imagefile.h"
 #include "platform/lookandfeel.h"
 #include "platform/sessionend.h"
 #include "platform/taskbarentry.h"
 
 #include <QIcon>
-#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -29,11 +29,7 @@ void loadQtTranslations(QApplication& app)
 // icon on a denser screen picks one of these instead of smoothing the pixel art.
 QIcon programIcon()
 {
-    // A reader left to detect the format would first load every image format plugin
-    // installed and ask each whether it reads PNG.
-    QImageReader reader(QStringLiteral(":/assets/icon.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    const QPixmap original = QPixmap::fromImage(reader.read());
+    const QPixmap original = QPixmap::fromImage(readImageFile(QStringLiteral(":/assets/icon.png")));
     QIcon icon(original);
     for (const int scale : {2, 4})
         icon.addPixmap(
