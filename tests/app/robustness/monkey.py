@@ -28,9 +28,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 # The helpers are imported from the source tree, which stays as it is.
 sys.dont_write_bytecode = True
-sys.path[:0] = [os.path.join(REPO, "tests", "support"), HERE]
+sys.path[:0] = [os.path.join(REPO, "tools", "python"), HERE]
 
-from desktop import SANITIZER_REPORT, Program, tool  # noqa: E402
+from desktop import SANITIZER_REPORT, Program, cpu_seconds, tool  # noqa: E402
 from programwindows import ProgramWindows, click_at  # noqa: E402
 from wmprotocol import WindowManagerProtocol  # noqa: E402
 
@@ -56,13 +56,6 @@ STRIP_ROWS = 480 - 456
 
 class Fault(Exception):
     pass
-
-
-def cpu_seconds(pid):
-    """User and system time the process has used so far."""
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 class Monkey:
