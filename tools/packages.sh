@@ -23,10 +23,10 @@ ZELVORA_BUILD_PACKAGES=(
 # (lintian) judges; man (man-db) renders the manual page. The Wayland test runs the program
 # under two compositors that need no screen: a stacking one (weston) and a tiling one
 # (sway) that takes keys from a virtual keyboard (wtype) and gives screenshots (grim). The
-# robustness tests trace the program's file calls (strace), speak the window manager's
-# protocol to the program's windows, as the benchmarks watch the screen's drawing, over
-# an X connection of their own (python3-xlib), and the monkey tester takes the stacks of
-# a program that stops answering the window manager (gdb). The accessibility
+# robustness tests trace the program's file calls (strace) and speak the window manager's
+# protocol to the program's windows over an X connection of their own (python3-xlib,
+# with which the benchmarks also watch the screen's drawing); the monkey tester takes
+# the stacks of a program that stops answering the window manager (gdb). The accessibility
 # test reads what a screen reader hears over AT-SPI (python3-pyatspi) from a private
 # session bus (dbus-daemon) and the accessibility bus on it (at-spi2-core).
 ZELVORA_TEST_PACKAGES=(
