@@ -4,64 +4,33 @@ The time a window is painted is the time its client's drawing reaches the screen
 map event comes before any of that. Damage on the root window reports the drawing of
 every window on the screen, since nothing composites them."""
 
-import ctypes
 import threading
 import time
 
-_x11 = ctypes.CDLL("libX11.so.6")
-_damage = ctypes.CDLL("libXdamage.so.1")
-_x11.XOpenDisplay.restype = ctypes.c_void_p
-_x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-_x11.XDefaultRootWindow.restype = ctypes.c_ulong
-_x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-_x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-_x11.XFlush.argtypes = [ctypes.c_void_p]
-_damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
-                                          ctypes.POINTER(ctypes.c_int)]
-_damage.XDamageCreate.restype = ctypes.c_ulong
-_damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
-
-_REPORT_RAW_RECTANGLES = 0
-_DAMAGE_NOTIFY = 0
-
-
-class _Rectangle(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
-                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort)]
-
-
-class _DamageNotifyEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("drawable", ctypes.c_ulong),
-                ("damage", ctypes.c_ulong), ("level", ctypes.c_int), ("more", ctypes.c_int),
-                ("timestamp", ctypes.c_ulong), ("area", _Rectangle), ("geometry", _Rectangle)]
+from Xlib import display
+from Xlib.ext import damage
 
 
 class DamageWatcher:
     """Records every rectangle drawn on the screen with the moment it was reported."""
 
     def __init__(self):
-        self.display = _x11.XOpenDisplay(None)
-        if not self.display:
-            raise RuntimeError("cannot open the X display")
-        event_base, error_base = ctypes.c_int(), ctypes.c_int()
-        if not _damage.XDamageQueryExtension(self.display, ctypes.byref(event_base),
-                                             ctypes.byref(error_base)):
+        self.display = display.Display()
+        if not self.display.has_extension("DAMAGE"):
             raise RuntimeError("the X server has no DAMAGE extension")
-        self.notify = event_base.value + _DAMAGE_NOTIFY
-        _damage.XDamageCreate(self.display, _x11.XDefaultRootWindow(self.display),
-                              _REPORT_RAW_RECTANGLES)
-        _x11.XFlush(self.display)
+        # The extension serves no other request before its version is asked.
+        self.display.damage_query_version()
+        self.display.screen().root.damage_create(damage.DamageReportRawRectangles)
+        self.display.flush()
+        self.notify = self.display.extension_event.DamageNotify
         self.lock = threading.Lock()
         self.rectangles = []
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
-        event = ctypes.create_string_buffer(192)
         while True:
-            _x11.XNextEvent(self.display, event)
+            notify = self.display.next_event()
             now = time.monotonic()
-            notify = _DamageNotifyEvent.from_buffer(event)
             if notify.type == self.notify:
                 area = notify.area
                 with self.lock:

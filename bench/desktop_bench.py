@@ -28,11 +28,11 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "python"))
 from damage import DamageWatcher  # noqa: E402
-from desktop import WELCOME_BOX, Geometry, Program, press, tool, wait_for  # noqa: E402
+from desktop import (ERROR_DIALOG, WELCOME_BOX, Geometry, Program, cpu_seconds, press,  # noqa: E402
+                     tool, wait_for)
 
-ERROR_DIALOG = "Ein klitzekleiner Error has occured"
 BARE_WINDOW = "Bare Qt window"
 TEXT_WINDOW = "Bare Qt window with text"
 BARE_BOX = "Bare Qt box"
@@ -198,12 +198,6 @@ def bench_startup(args, watcher):
     for name in shown:
         print(f"  {names[name]:14} {median(name, 'rss') / 1024:7.1f} MiB")
     print(f"  ratio {ratio('program', 'rss'):.2f}x the bare Qt box (target <= 1.10x)")
-
-
-def cpu_seconds(pid):
-    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
-    # utime and stime are fields 14 and 15 of the whole line.
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def bench_boot(args, watcher):

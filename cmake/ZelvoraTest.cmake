@@ -14,7 +14,13 @@
 # Every test runs through tools/test-env.sh, which sets the environment: the
 # sanitizers' options, the Python helpers' path, and Qt's offscreen platform, or with
 # DISPLAY xcb on an Xvfb and openbox of the test's own.
+# The scripts use Debian's Python packages (python3-xlib), which only Debian's own
+# interpreter has; another python3 first on the PATH would not find them.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(ZELVORA_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT ZELVORA_PYTHON)
+    set(ZELVORA_PYTHON ${Python3_EXECUTABLE})
+endif()
 
 set(ZELVORA_TEST_TIMEOUT 120)
 
@@ -35,7 +41,7 @@ function(zelvora_add_test)
         set(command $<TARGET_FILE:${target}>)
     elseif(arg_SCRIPT)
         list(POP_FRONT arg_SCRIPT script)
-        set(command ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${arg_SCRIPT})
+        set(command ${ZELVORA_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${arg_SCRIPT})
     elseif(arg_COMMAND)
         set(command ${arg_COMMAND})
     else()

@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include "platform/accessibility.h"
+#include "platform/codepage.h"
 #include "platform/errorreport.h"
 #include "platform/imagefile.h"
 #include "platform/lookandfeel.h"
@@ -55,6 +56,7 @@ Application::Application(int& argc, char** argv) : qt_(preferX11(argc), argv)
     // Only the end request ends the loop: answering the welcome box closes the last
     // visible window, and that must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    requireCodePage();
     LookAndFeel::apply(qt_);
     installAccessibility();
     loadQtTranslations(qt_);

@@ -5,6 +5,16 @@
 
 namespace {
 
+QStringDecoder decoderFor(const char* name)
+{
+    QStringDecoder decoder(name);
+    if (!decoder.isValid())
+        throw CodePageMissingError(std::string("This Qt has no decoder for the code page ") + name +
+                                   ", which the program's texts are written in: Qt decodes it only "
+                                   "when built with ICU.");
+    return decoder;
+}
+
 // One character per code, from one decode of all 256 codes, built on first use. A
 // single-byte code page decodes each byte to one character; the five codes it does
 // not define come back as themselves or as the replacement character, and keep their
@@ -15,7 +25,7 @@ std::array<QChar, 256> buildTable()
     QByteArray codes(256, Qt::Uninitialized);
     for (int code = 0; code < 256; ++code)
         codes[code] = static_cast<char>(code);
-    const QString decoded = QStringDecoder("windows-1252").decode(codes);
+    const QString decoded = decoderFor("windows-1252").decode(codes);
     const bool aligned = decoded.size() == codes.size();
     std::array<QChar, 256> table;
     for (int code = 0; code < 256; ++code) {
@@ -26,6 +36,11 @@ std::array<QChar, 256> buildTable()
 }
 
 } // namespace
+
+void requireCodePage(const char* name)
+{
+    decoderFor(name);
+}
 
 QString cp1252ToUnicode(QByteArrayView text)
 {

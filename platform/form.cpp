@@ -71,11 +71,12 @@ void Form::invokeHandler(const QMetaMethod& handler)
     if (!handler.isValid())
         return;
     runHandler([this, &handler] {
-        // Straight into the moc-generated dispatcher, not through QMetaMethod::invoke:
-        // whatever the handler raises then unwinds through no frame of Qt's own.
+        // Through the form's own qt_metacall, which moc generates for each form class, not
+        // through QMetaMethod::invoke: it asks Qt's base classes for their share of the
+        // index first, and they have returned before the handler runs, so whatever the
+        // handler raises unwinds through no frame of Qt's own library.
         void* noArguments[] = {nullptr};
-        handler.enclosingMetaObject()->d.static_metacall(this, QMetaObject::InvokeMetaMethod,
-                                                         handler.relativeMethodIndex(), noArguments);
+        qt_metacall(QMetaObject::InvokeMetaMethod, handler.methodIndex(), noArguments);
     });
 }
 

@@ -12,7 +12,8 @@ ZELVORA_BUILD_PACKAGES=(
     qt6-wayland
 )
 
-# The format check that ./test runs first: clang-format.
+# The format check that ./test runs first (clang-format), and the Python lint after it
+# (pyflakes3).
 # The display tests: a virtual X server and a real window manager, the X tools that
 # drive and inspect the program (xdpyinfo, xwininfo, xprop in x11-utils), screenshots
 # (imagemagick), the test scripts' interpreter, and process tools. The packaging tests
@@ -22,14 +23,16 @@ ZELVORA_BUILD_PACKAGES=(
 # (lintian) judges; man (man-db) renders the manual page. The Wayland test runs the program
 # under two compositors that need no screen: a stacking one (weston) and a tiling one
 # (sway) that takes keys from a virtual keyboard (wtype) and gives screenshots (grim). The
-# robustness tests trace the program's file calls (strace), and the monkey tester takes
+# robustness tests trace the program's file calls (strace) and speak the window manager's
+# protocol to the program's windows over an X connection of their own (python3-xlib,
+# with which the benchmarks also watch the screen's drawing); the monkey tester takes
 # the stacks of a program that stops answering the window manager (gdb). The accessibility
 # test reads what a screen reader hears over AT-SPI (python3-pyatspi) from a private
 # session bus (dbus-daemon) and the accessibility bus on it (at-spi2-core).
 ZELVORA_TEST_PACKAGES=(
-    clang-format
+    clang-format pyflakes3
     xvfb xauth openbox x11-utils xdotool imagemagick
-    python3 procps strace gdb
+    python3 python3-xlib procps strace gdb
     desktop-file-utils appstream dpkg-dev lintian man-db
     weston sway wtype grim
     python3-pyatspi at-spi2-core dbus-daemon

@@ -18,7 +18,7 @@ import tempfile
 import time
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "python"))
 from desktop import (CRASH_BOX, CREDIT_BOX, ERROR_DIALOG, FAREWELL_BOX,  # noqa: E402
                      WELCOME_BOX, Geometry, Program, activate, click, press, tool)
 

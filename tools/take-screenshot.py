@@ -11,7 +11,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "python"))
 from desktop import (CRASH_BOX, FAREWELL_BOX, WELCOME_BOX, Geometry, Program,  # noqa: E402
                      press, tool)
 

@@ -28,7 +28,7 @@ export ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export PYTHONDONTWRITEBYTECODE=1
-export PYTHONPATH="$root/tests/support${PYTHONPATH:+:$PYTHONPATH}"
+export PYTHONPATH="$root/tools/python${PYTHONPATH:+:$PYTHONPATH}"
 
 if [ -z "$display" ]; then
     export QT_QPA_PLATFORM=offscreen

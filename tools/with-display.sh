@@ -94,6 +94,9 @@ if ! wait_until "kill -0 $xvfb_pid && grep -q . '$workdir/display'" 300; then
     exit 1
 fi
 export DISPLAY=":$(head -n1 "$workdir/display")"
+# The same cookie once more for this display by the host's name: python3-xlib, which
+# the Python tests speak X with, looks for no wildcard entry.
+xauth -q -f "$XAUTHORITY" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie"
 if ! wait_until "xdpyinfo" 100; then
     echo "with-display: Xvfb on $DISPLAY does not answer" >&2
     cat "$workdir/xvfb.log" >&2 || true

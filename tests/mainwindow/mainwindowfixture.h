@@ -7,6 +7,8 @@
 #include "tests/support/scriptedmessagebox.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -67,3 +69,14 @@ public:
 
     std::unique_ptr<ScriptedMessageBox> boxes;
 };
+
+// The controls both sequences change: the status line and the "KI Info" box.
+inline QPushButton* statusLine()
+{
+    return MainWindowFixture::control<QPushButton>("Button1");
+}
+
+inline QGroupBox* infoBox()
+{
+    return MainWindowFixture::control<QGroupBox>("GroupBox1");
+}

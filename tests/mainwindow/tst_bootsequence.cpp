@@ -37,16 +37,6 @@ namespace {
 const QString initialCaption = u"Zelvora wird geladen...Bitte haben Sie etwas Geduld"_s;
 const QString instabilityCaption = u"Error: System ist instabil, virtuelle Zelvora 2000 KI beleidigt!"_s;
 const QString loadedAnywayCaption = u"Zelvora trotzdem geladen (was ein Glück)"_s;
-
-QPushButton* statusLine()
-{
-    return MainWindowFixture::control<QPushButton>("Button1");
-}
-
-QGroupBox* infoBox()
-{
-    return MainWindowFixture::control<QGroupBox>("GroupBox1");
-}
 } // namespace
 
 void TestBootSequence::welcomeBoxThenHourglassThenTimer_data()

@@ -49,17 +49,9 @@ const QStringList calmTexts = {u"Stimmung: 56"_s, u"Fehler pro Sekunde: 0"_s, u"
 const QPoint stripAtNoon(531, 391);
 const QPoint boxAtNoon(395, 345);
 
-QPushButton* statusLine()
-{
-    return MainWindowFixture::control<QPushButton>("Button1");
-}
 CaptionPanel* strip()
 {
     return MainWindowFixture::control<CaptionPanel>("Panel1");
-}
-QGroupBox* infoBox()
-{
-    return MainWindowFixture::control<QGroupBox>("GroupBox1");
 }
 QPlainTextEdit* featureList()
 {

@@ -60,7 +60,10 @@ void TProbe::FormClose()
 
 void TestApplication::iconComesFromTheAssets()
 {
-    QCOMPARE(QApplication::windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+    const QImage file(QStringLiteral(ZELVORA_SOURCE_DIR "/assets/icon.png"));
+    QCOMPARE(file.size(), QSize(32, 32));
+    const QImage shown = QApplication::windowIcon().pixmap(32, 32).toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), file.convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestApplication::referenceIsSetBeforeCreationAndFormShowsOnlyInRun()

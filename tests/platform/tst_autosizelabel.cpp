@@ -2,7 +2,6 @@
 #include "platform/lookandfeel.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QTest>
 
 class TestAutoSizeLabel : public QObject
@@ -20,28 +19,101 @@ void TestAutoSizeLabel::initTestCase()
     LookAndFeel::apply(*qApp);
 }
 
+namespace {
+
+enum Route { OwnSetText, Property, ThroughQLabel };
+
+void setTextBy(Route route, AutoSizeLabel& label, const QString& text)
+{
+    switch (route) {
+    case OwnSetText:
+        label.setText(text);
+        break;
+    case Property:
+        label.setProperty("text", text);
+        break;
+    case ThroughQLabel:
+        static_cast<QLabel&>(label).setText(text);
+        break;
+    }
+}
+
+// The columns that hold ink of the dark text on a widget's grab.
+std::pair<int, int> inkColumns(QWidget& widget)
+{
+    const QImage image = widget.grab().toImage();
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+// Why the label does not fit its text, or nothing: it is one line of the face high,
+// its top-left corner stays, and it is as wide as its text: the whole ink of a label
+// wide enough for anything shows, and the last letter's ink ends at the right edge,
+// give or take its bearing.
+QString misfit(AutoSizeLabel& label)
+{
+    if (label.pos() != QPoint(8, 32) || label.height() != 13)
+        return QStringLiteral("placed at %1,%2, %3 high").arg(label.x()).arg(label.y()).arg(label.height());
+    QLabel wide(label.text());
+    wide.setFont(label.font());
+    wide.resize(400, 13);
+    const auto [wideLeft, wideRight] = inkColumns(wide);
+    const auto [left, right] = inkColumns(label);
+    if (left != wideLeft || right != wideRight || right < label.width() - 3)
+        return QStringLiteral("ink in columns %1-%2 of %3, unclipped %4-%5")
+            .arg(left)
+            .arg(right)
+            .arg(label.width())
+            .arg(wideLeft)
+            .arg(wideRight);
+    return {};
+}
+
+} // namespace
+
 void TestAutoSizeLabel::sizesToEachTextInPlace_data()
 {
+    QTest::addColumn<int>("route");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("grows") << QStringLiteral("Stimmung: -32")
-                           << QStringLiteral("Stimmung: Unendlich schlecht");
-    QTest::newRow("shrinks") << QStringLiteral("Fehler pro Sekunde: 22") << QStringLiteral("Hunger: Sehr");
-    QTest::newRow("umlauts") << QStringLiteral("Speicher frei: 0000") << QStringLiteral("Grüße: äöü");
+    const std::pair<Route, const char*> routes[] = {
+        {OwnSetText, "setText"}, {Property, "text property"}, {ThroughQLabel, "QLabel's setText"}};
+    for (const auto& [route, name] : routes) {
+        QTest::addRow("grows, %s", name) << int(route) << QStringLiteral("Stimmung: -32")
+                                         << QStringLiteral("Stimmung: Unendlich schlecht");
+        QTest::addRow("shrinks, %s", name)
+            << int(route) << QStringLiteral("Fehler pro Sekunde: 22") << QStringLiteral("Hunger: Sehr");
+        QTest::addRow("umlauts, %s", name)
+            << int(route) << QStringLiteral("Speicher frei: 0000") << QStringLiteral("Grüße: äöü");
+    }
 }
 
 void TestAutoSizeLabel::sizesToEachTextInPlace()
 {
+    QFETCH(int, route);
     QFETCH(QString, first);
     QFETCH(QString, second);
     QWidget parent;
+    parent.resize(400, 100);
     AutoSizeLabel label(&parent);
     label.move(8, 32);
-    const QFontMetrics metrics(label.font());
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
 
     for (const QString& text : {first, second}) {
-        label.setText(text);
-        QCOMPARE(label.geometry(), QRect(8, 32, metrics.horizontalAdvance(text), 13));
+        setTextBy(Route(route), label, text);
+        // QLabel's own setText leaves the label a layout request to catch up with.
+        if (route == ThroughQLabel)
+            QTRY_VERIFY2(misfit(label).isEmpty(), qPrintable(misfit(label)));
+        else
+            QVERIFY2(misfit(label).isEmpty(), qPrintable(misfit(label)));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 class TestCaptionPanel : public QObject
@@ -98,10 +99,26 @@ void TestCaptionPanel::wideCaptionIsCutAtBothEnds()
     QCOMPARE(QColor(image.pixel(150, 27)), QColor(0x80, 0x80, 0x80));
 }
 
+// Neither Tab nor a click gives the panel the keyboard: it goes from the button before
+// it straight to the one after, and a click leaves it where it was.
 void TestCaptionPanel::isNoTabStop()
 {
-    CaptionPanel panel;
-    QCOMPARE(panel.focusPolicy(), Qt::NoFocus);
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("Vorher"), &window);
+    auto* panel = new CaptionPanel(&window);
+    auto* after = new QPushButton(QStringLiteral("Nachher"), &window);
+    panel->setGeometry(0, 30, 100, 20);
+    after->move(0, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_VERIFY(after->hasFocus());
+    QTest::mouseClick(panel, Qt::LeftButton);
+    QVERIFY(after->hasFocus());
+    QVERIFY(!panel->hasFocus());
 }
 
 void TestCaptionPanel::captionHeardAsNameOrDescription_data()

@@ -9,6 +9,8 @@ private slots:
     void decodesOneCharacterPerCode_data();
     void decodesOneCharacterPerCode();
     void everyByteStaysOneCharacter();
+    void missingDecoderIsAnErrorNamingIt_data();
+    void missingDecoderIsAnErrorNamingIt();
 };
 
 void TestCodePage::decodesOneCharacterPerCode_data()
@@ -53,6 +55,30 @@ void TestCodePage::everyByteStaysOneCharacter()
     QCOMPARE(cp1252ToUnicode("Gr\xFC\xDF"
                              "e \x80"),
              QStringLiteral("Grüße €"));
+}
+
+void TestCodePage::missingDecoderIsAnErrorNamingIt_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("available");
+    QTest::newRow("the program's code page") << QByteArray("windows-1252") << true;
+    QTest::newRow("a code page Qt has no decoder for") << QByteArray("zelvora-0815") << false;
+}
+
+void TestCodePage::missingDecoderIsAnErrorNamingIt()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, available);
+    QString error;
+    try {
+        requireCodePage(name.constData());
+    } catch (const CodePageMissingError& missing) {
+        error = QString::fromUtf8(missing.what());
+    }
+    QCOMPARE(error.isEmpty(), available);
+    if (!available)
+        QVERIFY2(error.contains(QLatin1String(name)) && error.contains(QLatin1String("ICU")),
+                 qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestCodePage)

@@ -3,6 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cstring>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <functional>
 
 // What creating a form takes from its description: the handlers it names, all of them
 // resolved at creation, and its place on screen.
@@ -14,6 +18,8 @@ private slots:
     void missingHandlerFailsCreationBeforeOnCreate_data();
     void missingHandlerFailsCreationBeforeOnCreate();
     void formStandsWhereTheDescriptionPlacesIt();
+    void handlerRunsWithNoFrameOfQtBelowTheErrorReport_data();
+    void handlerRunsWithNoFrameOfQtBelowTheErrorReport();
 };
 
 namespace {
@@ -38,11 +44,21 @@ public:
     QPushButton* Button1 = nullptr;
     int formCreateRuns = 0;
     int button1ClickRuns = 0;
+    // Runs inside each handler when set.
+    std::function<void()> probe;
 
 public slots:
-    void FormCreate() { ++formCreateRuns; }
-    void FormClose() {}
-    void Button1Click() { ++button1ClickRuns; }
+    void FormCreate()
+    {
+        ++formCreateRuns;
+        runProbe();
+    }
+    void FormClose() { runProbe(); }
+    void Button1Click()
+    {
+        ++button1ClickRuns;
+        runProbe();
+    }
 
 protected:
     void loadDescription() override
@@ -60,8 +76,34 @@ protected:
     }
 
 private:
+    void runProbe()
+    {
+        if (probe)
+            probe();
+    }
+
     Description description_;
 };
+
+// What a handler's exception would unwind through before runHandler catches it: the
+// first frame of a Qt library on the way there, or nothing. The test program exports
+// its symbols, so runHandler is found by name.
+QString qtFrameBeforeRunHandler()
+{
+    void* frames[256];
+    const int count = backtrace(frames, 256);
+    for (int i = 0; i < count; ++i) {
+        Dl_info info{};
+        if (!dladdr(frames[i], &info))
+            continue;
+        if (info.dli_sname && std::strncmp(info.dli_sname, "_Z10runHandler", 14) == 0)
+            return {};
+        if (info.dli_fname && std::strstr(info.dli_fname, "libQt6"))
+            return QStringLiteral("%1 in %2")
+                .arg(QLatin1String(info.dli_sname ? info.dli_sname : "?"), QLatin1String(info.dli_fname));
+    }
+    return QStringLiteral("runHandler is not on the stack");
+}
 
 } // namespace
 
@@ -123,6 +165,35 @@ void FormDescriptionTest::formStandsWhereTheDescriptionPlacesIt()
     form.show();
 
     QCOMPARE(form.pos(), QPoint(85, 75));
+}
+
+void FormDescriptionTest::handlerRunsWithNoFrameOfQtBelowTheErrorReport_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::newRow("OnCreate") << QStringLiteral("OnCreate");
+    QTest::newRow("OnClick") << QStringLiteral("OnClick");
+    QTest::newRow("OnClose") << QStringLiteral("OnClose");
+}
+
+// Qt's libraries are built without exceptions in mind: what a handler raises must reach
+// runHandler, which reports it, through none of their frames.
+void FormDescriptionTest::handlerRunsWithNoFrameOfQtBelowTheErrorReport()
+{
+    QFETCH(QString, handler);
+    DescribedForm form({});
+    QString fault = QStringLiteral("the handler did not run");
+    form.probe = [&] { fault = qtFrameBeforeRunHandler(); };
+    form.create();
+    if (handler == QLatin1String("OnClick")) {
+        fault = QStringLiteral("the handler did not run");
+        form.Button1->click();
+    } else if (handler == QLatin1String("OnClose")) {
+        fault = QStringLiteral("the handler did not run");
+        form.show();
+        form.close();
+        QTRY_VERIFY(!form.isVisible());
+    }
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_MAIN(FormDescriptionTest)

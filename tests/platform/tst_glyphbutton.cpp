@@ -2,7 +2,6 @@
 #include "platform/lookandfeel.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,19 +48,14 @@ void TestGlyphButton::initTestCase()
 
 void TestGlyphButton::glyphAndCaptionCentredTogether_data()
 {
-    QTest::addColumn<bool>("pressed");
-    QTest::addColumn<int>("shift");
     QTest::addColumn<bool>("fromFile");
-    QTest::newRow("released") << false << 0 << false;
-    QTest::newRow("pressed moves one pixel right and down") << true << 1 << false;
+    QTest::newRow("glyph given as a picture") << false;
     // As the form description gives it: by the path of a file.
-    QTest::newRow("released, glyph read from its file") << false << 0 << true;
+    QTest::newRow("glyph read from its file") << true;
 }
 
 void TestGlyphButton::glyphAndCaptionCentredTogether()
 {
-    QFETCH(bool, pressed);
-    QFETCH(int, shift);
     QFETCH(bool, fromFile);
     GlyphButton button;
     QFont bold = button.font();
@@ -79,23 +73,37 @@ void TestGlyphButton::glyphAndCaptionCentredTogether()
         button.setGlyph(flagGlyph());
     }
     button.resize(54, 22);
-    button.setDown(pressed);
-    const QImage image = button.grab().toImage();
+    const QImage released = button.grab().toImage();
+    button.setDown(true);
+    const QImage pressed = button.grab().toImage();
 
     // The glyph's grey never reaches the screen; the face shows through instead.
-    QVERIFY(areaOf(image, glyphGrey, image.rect()).isEmpty());
-    const int advance = QFontMetrics(bold).horizontalAdvance(QStringLiteral("Start"));
-    const QPoint glyphAt((54 - (18 + 1 + advance)) / 2 + shift, (22 - 16) / 2 + shift);
-    QCOMPARE(areaOf(image, Qt::red, image.rect()), redPane.translated(glyphAt));
-    QCOMPARE(QColor(image.pixel(glyphAt + QPoint(1, 1))), QColor(0xC0, 0xC0, 0xC0));
+    QVERIFY(areaOf(released, glyphGrey, released.rect()).isEmpty());
+    const QRect pane = areaOf(released, Qt::red, released.rect());
+    QCOMPARE(pane.size(), redPane.size());
+    const QPoint glyphAt = pane.topLeft() - redPane.topLeft();
+    QCOMPARE(QColor(released.pixel(glyphAt + QPoint(1, 1))), QColor(0xC0, 0xC0, 0xC0));
+    // Centred in height: three pixels above the 16 of the glyph, three below.
+    QCOMPARE(glyphAt.y(), 3);
 
-    // The caption starts one pixel after the glyph (plus the first letter's bearing).
-    const QRect caption = areaOf(image, Qt::black, image.rect().adjusted(3, 3, -4, -4));
+    // The caption's ink, inside the bevel, which is two pixels wide and black at one edge.
+    const QRect inside = released.rect().adjusted(2, 2, -2, -2);
+    const QRect caption = areaOf(released, Qt::black, inside);
     QVERIFY(!caption.isEmpty());
+    // It starts one pixel after the glyph (plus the first letter's bearing).
     const int captionStart = glyphAt.x() + 18 + 1;
     QVERIFY2(caption.left() >= captionStart && caption.left() <= captionStart + 1,
              qPrintable(QString::number(caption.left())));
-    QVERIFY(caption.right() < captionStart + advance);
+    // Glyph and caption are centred together: as much room before the glyph as after the
+    // caption's ink, give or take the odd pixel and the last letter's bearing.
+    const int roomBefore = glyphAt.x();
+    const int roomAfter = released.width() - 1 - caption.right();
+    QVERIFY2(std::abs(roomBefore - roomAfter) <= 2,
+             qPrintable(QStringLiteral("%1 before, %2 after").arg(roomBefore).arg(roomAfter)));
+
+    // Pressed, glyph and caption move one pixel right and down together.
+    QCOMPARE(areaOf(pressed, Qt::red, pressed.rect()), pane.translated(1, 1));
+    QCOMPARE(areaOf(pressed, Qt::black, inside), caption.translated(1, 1));
 }
 
 QTEST_MAIN(TestGlyphButton)

@@ -124,11 +124,6 @@ void TestHiDpiRendering::glyphScalesByWholePixels()
     button.resize(54, 22);
     button.setDown(pressed);
 
-    const QImage device = renderAtTwice(button, button.rect());
-    const int advance = QFontMetrics(bold).horizontalAdvance(QStringLiteral("Start"));
-    const int shift = pressed ? 1 : 0;
-    const QPoint glyphAt((54 - (18 + 1 + advance)) / 2 + shift, (22 - 16) / 2 + shift);
-
     // Every opaque glyph pixel; the transparent grey shows the face, as at 96 dpi.
     const QImage source = glyph.toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb transparent = source.pixel(0, source.height() - 1);
@@ -138,6 +133,19 @@ void TestHiDpiRendering::glyphScalesByWholePixels()
             if (source.pixel(x, y) != transparent)
                 opaque += QRect(x, y, 1, 1);
     QVERIFY(opaque.rectCount() > 0);
+
+    // Where the glyph stands at 96 dpi; at twice the density it stands there too.
+    QImage single(button.size(), QImage::Format_RGB32);
+    single.fill(Qt::magenta);
+    button.render(&single);
+    QPoint glyphAt(-1, -1);
+    for (int y = 0; y + source.height() <= single.height() && glyphAt.x() < 0; ++y)
+        for (int x = 0; x + source.width() <= single.width() && glyphAt.x() < 0; ++x)
+            if (firstBlockMismatch(source, single, 1, QPoint(x, y), opaque).isEmpty())
+                glyphAt = QPoint(x, y);
+    QVERIFY2(glyphAt.x() >= 0, "the glyph is nowhere whole at 96 dpi");
+
+    const QImage device = renderAtTwice(button, button.rect());
     const QString mismatch = firstBlockMismatch(source, device, 2, glyphAt, opaque);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }

@@ -20,19 +20,32 @@ struct BoxType
 {
     const char* name;
     uint type;
+    // Left to right; the first is the default.
+    QStringList buttons;
+    QMessageBox::Icon icon;
+    bool closeButton;
     int enter;
     // What Escape and the close command answer.
     int dismiss;
 };
 
-constexpr BoxType boxTypes[] = {
-    {"OK", 0x00, IDOK, IDOK},
-    {"Abort/Retry/Ignore", 0x02, IDABORT, staysOpen},
-    {"Abort/Retry/Ignore, stop sign", 0x12, IDABORT, staysOpen},
-    {"Retry/Cancel, stop sign", 0x15, IDRETRY, IDCANCEL},
-    {"OK, exclamation mark", 0x30, IDOK, IDOK},
-    {"Retry/Cancel, exclamation mark", 0x35, IDRETRY, IDCANCEL},
-    {"OK, information sign", 0x40, IDOK, IDOK},
+const QStringList ok{"OK"};
+const QStringList abortRetryIgnore{"Abort", "Retry", "Ignore"};
+const QStringList retryCancel{"Retry", "Cancel"};
+
+// The seven types the program shows.
+const BoxType boxTypes[] = {
+    {"OK", MB_OK, ok, QMessageBox::NoIcon, true, IDOK, IDOK},
+    {"Abort/Retry/Ignore", MB_ABORTRETRYIGNORE, abortRetryIgnore, QMessageBox::NoIcon, false, IDABORT,
+     staysOpen},
+    {"Abort/Retry/Ignore, stop sign", MB_ABORTRETRYIGNORE | MB_ICONERROR, abortRetryIgnore,
+     QMessageBox::Critical, false, IDABORT, staysOpen},
+    {"Retry/Cancel, stop sign", MB_RETRYCANCEL | MB_ICONERROR, retryCancel, QMessageBox::Critical, true,
+     IDRETRY, IDCANCEL},
+    {"OK, exclamation mark", MB_OK | MB_ICONWARNING, ok, QMessageBox::Warning, true, IDOK, IDOK},
+    {"Retry/Cancel, exclamation mark", MB_RETRYCANCEL | MB_ICONWARNING, retryCancel, QMessageBox::Warning,
+     true, IDRETRY, IDCANCEL},
+    {"OK, information sign", MB_OK | MB_ICONINFORMATION, ok, QMessageBox::Information, true, IDOK, IDOK},
 };
 
 enum CloseCommand { CloseCall, CloseEvent, UsersCloseEvent };
@@ -97,18 +110,8 @@ void MessageBoxTest::buttonsIconAndDefault_data()
     QTest::addColumn<int>("icon");
     QTest::addColumn<bool>("closeButton");
 
-    const QStringList ok{"OK"};
-    const QStringList abortRetryIgnore{"Abort", "Retry", "Ignore"};
-    const QStringList retryCancel{"Retry", "Cancel"};
-    QTest::newRow("OK") << 0x00u << ok << int(QMessageBox::NoIcon) << true;
-    QTest::newRow("Abort/Retry/Ignore") << 0x02u << abortRetryIgnore << int(QMessageBox::NoIcon) << false;
-    QTest::newRow("Abort/Retry/Ignore, stop sign")
-        << 0x12u << abortRetryIgnore << int(QMessageBox::Critical) << false;
-    QTest::newRow("Retry/Cancel, stop sign") << 0x15u << retryCancel << int(QMessageBox::Critical) << true;
-    QTest::newRow("OK, exclamation mark") << 0x30u << ok << int(QMessageBox::Warning) << true;
-    QTest::newRow("Retry/Cancel, exclamation mark")
-        << 0x35u << retryCancel << int(QMessageBox::Warning) << true;
-    QTest::newRow("OK, information sign") << 0x40u << ok << int(QMessageBox::Information) << true;
+    for (const BoxType& box : boxTypes)
+        QTest::newRow(box.name) << box.type << box.buttons << int(box.icon) << box.closeButton;
 }
 
 void MessageBoxTest::buttonsIconAndDefault()

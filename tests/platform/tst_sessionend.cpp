@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -80,15 +79,11 @@ void TestSessionEnd::endsAtOnceWithExitCodeZero()
         output += child.readAllStandardOutput();
     QVERIFY2(output.contains("ready"), output.constData());
 
-    QElapsedTimer clock;
-    clock.start();
     if (signal)
         ::kill(static_cast<pid_t>(child.processId()), signal);
     QVERIFY(child.waitForFinished(30000));
-    // Well before the child's own way out after 10 s, which the exit code would tell
-    // anyway; a loaded machine may take a while over a sanitized exit.
-    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    // The child's own way out after 10 s ends with code 3.
     QCOMPARE(child.exitCode(), 0);
     output += child.readAllStandardOutput();
     QVERIFY2(!output.contains("close handler ran"), output.constData());

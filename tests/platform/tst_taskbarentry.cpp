@@ -48,6 +48,17 @@ QByteArray windowProperty(QWidget* window, const char* name, xcb_atom_t type)
     return value;
 }
 
+// Mapped on the X server, which is what puts a window on the window manager's list;
+// Qt may never report the one-pixel entry exposed.
+bool isViewable(QWidget* window)
+{
+    const auto cookie = xcb_get_window_attributes(connection(), static_cast<xcb_window_t>(window->winId()));
+    auto* reply = xcb_get_window_attributes_reply(connection(), cookie, nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(reply);
+    return viewable;
+}
+
 bool skipsTaskbar(QWidget* window)
 {
     const QByteArray states = windowProperty(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
@@ -131,7 +142,7 @@ void TestTaskbarEntry::entryCarriesTheTitle()
     TaskbarEntry entry([] { return nullptr; });
     entry.setTitle(QStringLiteral("Zelvora 2000 Demo"));
     entry.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&entry) || entry.isVisible());
+    QTRY_VERIFY(isViewable(&entry));
     QTRY_COMPARE(windowProperty(&entry, "_NET_WM_NAME", atom("UTF8_STRING")),
                  QByteArray("Zelvora 2000 Demo"));
     QVERIFY(!skipsTaskbar(&entry));

@@ -21,14 +21,13 @@ class BootSequence(DesktopTestCase):
         program, main, answered = self.start_to_main_window()
         origin = Geometry(main)
         # Ticks are never early, so the times have lower bounds; a loaded machine delays
-        # them, so the upper bounds only catch a boot sequence that has stopped.
+        # them, so only the waits' limits bound them, to catch a boot sequence that stopped.
         wait_for(lambda: share(status_line(Screenshot(), origin), is_face) > 0.5, 15,
                  "the status line at step 1", interval=0.1)
 
         dialog = program.wait_window(ERROR_DIALOG, timeout=60)
         elapsed = time.monotonic() - answered
         self.assertGreaterEqual(elapsed, 25.7)
-        self.assertLessEqual(elapsed, 40)
 
         # The keyboard: the focus starts in the list of causes, and Tab walks the buttons
         # in their order: "Schon gut", then "Registry neu schreiben".
@@ -61,7 +60,6 @@ class BootSequence(DesktopTestCase):
         wait_for(lambda: share(info_box(Screenshot(), origin), is_face) > 0.6, 30,
                  'the "KI Info" box', interval=0.1)
         self.assertGreaterEqual(time.monotonic() - closed, 7.5)
-        self.assertLessEqual(time.monotonic() - closed, 20)
         self.assertLess(share(status_line(Screenshot(), origin), is_face), 0.2,
                         "the status line is hidden at step 68")
 

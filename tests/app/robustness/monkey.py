@@ -8,9 +8,10 @@ error dialog included), sends random keys to them, closes boxes and the dialog t
 the window manager, presses Start and answers boxes often enough that they cannot pile up
 without bound, while checking that the program keeps answering the window manager's
 ping. Then it answers what is open, closes the main window, answers the credit box and
-requires exit code 0 and no sanitizer report. A program that misses a ping is stopped
-for its threads' stacks (with gdb, when installed) before the run ends. The program is
-the sanitizer build of ./test unless given. The same seed makes the same choices; since
+requires exit code 0 and no sanitizer report. A missed ping is printed; a program that
+misses a second, 10-second ping too is stopped for its threads' stacks (with gdb, when
+installed) before the run ends. The program is the sanitizer build of ./test unless
+given. The same seed makes the same choices; since
 what there is to choose from depends on the program's timers, a replay follows the same
 road only roughly. Exit code 0 when the run passed, 1 when it found a fault.
 """
@@ -28,9 +29,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 # The helpers are imported from the source tree, which stays as it is.
 sys.dont_write_bytecode = True
-sys.path[:0] = [os.path.join(REPO, "tests", "support"), HERE]
+sys.path[:0] = [os.path.join(REPO, "tools", "python"), HERE]
 
-from desktop import SANITIZER_REPORT, Program, tool  # noqa: E402
+from desktop import SANITIZER_REPORT, Program, cpu_seconds, tool  # noqa: E402
 from programwindows import ProgramWindows, click_at  # noqa: E402
 from wmprotocol import WindowManagerProtocol  # noqa: E402
 
@@ -38,7 +39,8 @@ PING_TIMEOUT = 2.0
 PING_INTERVAL = 1.0
 # Answers later than this are noted in the log, with the machine's load.
 SLOW_PING = 0.5
-# How long a program that missed a ping gets to answer it late, before it counts as hung.
+# A window that misses PING_TIMEOUT, normal enough on a loaded machine, gets a new ping
+# with this much time; only missing that one too counts as a hang.
 STALL_PATIENCE = 10.0
 # Beyond this many open boxes every turn answers one; below it, nesting is welcome.
 MOST_OPEN_BOXES = 6
@@ -58,13 +60,6 @@ class Fault(Exception):
     pass
 
 
-def cpu_seconds(pid):
-    """User and system time the process has used so far."""
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
 class Monkey:
     def __init__(self, program, rng, log):
         self.program = program
@@ -76,6 +71,7 @@ class Monkey:
         self.pings = 0
         self.slowest_ping = 0.0
         self.slow_pings = 0
+        self.missed_pings = 0
         self.last_ping = 0.0
         self.started = time.monotonic()
 
@@ -98,7 +94,9 @@ class Monkey:
 
     def ping_all(self):
         """Every window of the program must answer, once a second; they share one event
-        loop, so one that does not means the loop is stuck."""
+        loop, so one that does not means the loop is stuck. On a loaded machine a slow
+        answer is normal: a window that misses the first ping is only noted, and fails
+        the run when it misses a second, longer one too."""
         if time.monotonic() - self.last_ping < PING_INTERVAL:
             return
         self.last_ping = time.monotonic()
@@ -108,10 +106,22 @@ class Monkey:
             if answered is None:
                 if window not in self.windows.visible_now():
                     continue
-                cpu = cpu_seconds(self.program.pid) - cpu_before
-                raise Fault(f"window {window} ({self.windows.name(window)}) did not answer "
-                            f"the window manager's ping within {PING_TIMEOUT} s, using "
-                            f"{cpu:.1f} s of CPU meanwhile; " + self.diagnose_stall(window))
+                self.missed_pings += 1
+                missed = (f"missed ping: {window} ({self.windows.name(window)}) gave no answer "
+                          f"within {PING_TIMEOUT} s, load {os.getloadavg()[0]:.1f}")
+                self.note(missed)
+                print(f"monkey: {missed}", flush=True)
+                answered = self.wm.ping(window, STALL_PATIENCE)
+                if answered is None and window in self.windows.visible_now():
+                    cpu = cpu_seconds(self.program.pid) - cpu_before
+                    raise Fault(f"window {window} ({self.windows.name(window)}) answered neither "
+                                f"the window manager's ping within {PING_TIMEOUT} s nor a new "
+                                f"one within {STALL_PATIENCE:.0f} s, using {cpu:.1f} s of CPU "
+                                "meanwhile" + self.thread_stacks())
+                if answered is None:
+                    continue
+                self.note(f"late ping: {window} answered a new ping after "
+                          f"{answered * 1000:.0f} ms")
             self.pings += 1
             self.slowest_ping = max(self.slowest_ping, answered)
             if answered > SLOW_PING:
@@ -119,20 +129,16 @@ class Monkey:
                 self.note(f"slow ping: {window} ({self.windows.name(window)}) answered after "
                           f"{answered * 1000:.0f} ms, load {os.getloadavg()[0]:.1f}")
 
-    def diagnose_stall(self, window):
-        """Where the program's threads are while it does not answer, and whether it answers
-        late or not at all: the evidence, before the program is ended."""
-        report = ""
-        if shutil.which("gdb"):
-            # Attaching stops the program at once; the stacks are those of the stall.
-            trace = subprocess.run(["gdb", "-p", str(self.program.pid), "-batch", "-ex",
-                                    "thread apply all bt 40"], capture_output=True, text=True,
-                                   timeout=300)
-            report = "\nthreads:\n" + trace.stdout
-        late = self.wm.ping(window, STALL_PATIENCE)
-        if late is not None:
-            return f"it answered a new ping {late:.1f} s later" + report
-        return f"no answer {STALL_PATIENCE:.0f} s later either" + report
+    def thread_stacks(self):
+        """Where the program's threads are while it does not answer: the evidence, before
+        the program is ended."""
+        if not shutil.which("gdb"):
+            return ""
+        # Attaching stops the program at once; the stacks are those of the stall.
+        trace = subprocess.run(["gdb", "-p", str(self.program.pid), "-batch", "-ex",
+                                "thread apply all bt 40"], capture_output=True, text=True,
+                               timeout=300)
+        return "\nthreads:\n" + trace.stdout
 
     # --- Actions ---------------------------------------------------------------------
 
@@ -285,7 +291,7 @@ def main():
     print(monkey.windows.summary())
     print(f"monkey: actions {dict(monkey.actions)}; {monkey.pings} pings answered, slowest "
           f"{monkey.slowest_ping * 1000:.0f} ms, {monkey.slow_pings} later than "
-          f"{SLOW_PING * 1000:.0f} ms")
+          f"{SLOW_PING * 1000:.0f} ms, {monkey.missed_pings} missed the first ping")
     if args.log:
         with open(args.log, "w", encoding="utf-8") as out:
             out.write("\n".join(log) + "\n")

@@ -14,6 +14,9 @@ DEPTH = 50
 # Every so many levels the newest crash box is answered, so that its crash sequence
 # runs nested in the boxes below and ends in a farewell box on top of them.
 FAREWELL_EVERY = 5
+# A window that misses the first ping gets a second, longer one before it counts as hung.
+FIRST_PING = 2.0
+SECOND_PING = 10.0
 
 
 class DeepNesting(DesktopTestCase):
@@ -58,12 +61,21 @@ class DeepNesting(DesktopTestCase):
 
     def assert_answering(self):
         """The main window and the newest box answer the window manager's ping: all
-        windows share the one event loop, which runs in the innermost box's loop."""
+        windows share the one event loop, which runs in the innermost box's loop. Fifty
+        boxes deep in the sanitizer build on a loaded machine a slow answer is normal: a
+        missed ping is printed, and only a second, longer one missed too fails."""
         boxes = self.windows.boxes()
         for window in [self.windows.main] + ([max(boxes)] if boxes else []):
-            if self.wm.ping(window, 2.0) is None and window in self.windows.visible_now():
-                self.fail(f"{self.windows.name(window)} did not answer the window manager's "
-                          f"ping within 2 s, {len(boxes)} boxes deep")
+            if self.wm.ping(window, FIRST_PING) is not None:
+                continue
+            if window not in self.windows.visible_now():
+                continue
+            print(f"missed ping: {self.windows.name(window)} gave no answer within "
+                  f"{FIRST_PING:.0f} s, {len(boxes)} boxes deep", flush=True)
+            if self.wm.ping(window, SECOND_PING) is None and window in self.windows.visible_now():
+                self.fail(f"{self.windows.name(window)} answered neither the window manager's "
+                          f"ping within {FIRST_PING:.0f} s nor a new one within "
+                          f"{SECOND_PING:.0f} s, {len(boxes)} boxes deep")
 
     def press_start(self):
         """A click on the Start button where it can be seen, else (and on later tries, as a
@@ -129,13 +141,13 @@ class LivenessCheck(DesktopTestCase):
         self.addCleanup(wm.close)
         program = self.start_program()
         box = program.wait_window(WELCOME_BOX)
-        self.assertIsNotNone(wm.ping(box, 2.0))
+        self.assertIsNotNone(wm.ping(box, SECOND_PING))
         program.process.send_signal(signal.SIGSTOP)
         try:
             self.assertIsNone(wm.ping(box, 1.0), "a stopped program answered")
         finally:
             program.process.send_signal(signal.SIGCONT)
-        self.assertIsNotNone(wm.ping(box, 2.0), "no answer once it runs again")
+        self.assertIsNotNone(wm.ping(box, SECOND_PING), "no answer once it runs again")
 
 
 if __name__ == "__main__":

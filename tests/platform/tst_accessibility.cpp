@@ -1,9 +1,9 @@
-#include "tests/mainwindow/mainwindowfixture.h"
+#include "platform/lookandfeel.h"
+#include "platform/messagebox.h"
+#include "tests/platform/boxdriver.h"
 
 #include <QAccessible>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -14,15 +14,10 @@ class TestAccessibility : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { MainWindowFixture::prepareApplication(); }
-    void init();
-    void cleanup() { fixture_.tearDown(); }
+    void initTestCase() { LookAndFeel::apply(*qApp); }
 
     void boxReadableAndAnswerable_data();
     void boxReadableAndAnswerable();
-
-private:
-    MainWindowFixture fixture_;
 };
 
 namespace {
@@ -41,20 +36,7 @@ QList<QAccessibleInterface*> descendants(QAccessibleInterface* root)
     return found;
 }
 
-QMessageBox* openBox()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
-            return box;
-    return nullptr;
-}
-
 } // namespace
-
-void TestAccessibility::init()
-{
-    fixture_.setUp();
-}
 
 void TestAccessibility::boxReadableAndAnswerable_data()
 {
@@ -73,18 +55,11 @@ void TestAccessibility::boxReadableAndAnswerable()
     QFETCH(int, firstAnswer);
     const QString text = u"Fehler während des Ladens von Zelvora 2000!"_s;
     const QString caption = u"Ein klitzekleiner Error has occured"_s;
-    fixture_.boxes.reset(); // the real boxes
 
     QString boxName;
     bool textFound = false;
     int buttonsFound = 0;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QMessageBox* box = openBox();
-        if (!box)
-            return;
-        poll.stop();
+    BoxDriver::whenOpen(caption, [&](QMessageBox* box) {
         QAccessibleInterface* boxInterface = QAccessible::queryAccessibleInterface(box);
         boxName = boxInterface->text(QAccessible::Name);
         QAccessibleInterface* firstButton = nullptr;
@@ -104,7 +79,6 @@ void TestAccessibility::boxReadableAndAnswerable()
         else
             box->done(0);
     });
-    poll.start();
 
     const int answer = messageBox(text, caption, type);
     QCOMPARE(boxName, caption);
