@@ -35,7 +35,13 @@ void holdOrReport(QtMsgType type, const QMessageLogContext& context, const QStri
         previousHandler(type, context, text);
         return;
     }
-    const std::lock_guard lock(heldMutex);
+    std::unique_lock lock(heldMutex);
+    if (!held) {
+        // A thread that fetched this handler just before the report ended.
+        lock.unlock();
+        previousHandler(type, context, text);
+        return;
+    }
     held->append({type, context.category, context.file, context.function, context.line, text});
 }
 
@@ -79,7 +85,7 @@ DisplayFailureReport::~DisplayFailureReport()
 
 void DisplayFailureReport::end()
 {
-    if (!held)
+    if (!failureLine)
         return;
     qInstallMessageHandler(previousHandler);
     const std::lock_guard lock(heldMutex);
