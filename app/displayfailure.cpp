@@ -25,7 +25,7 @@ std::mutex heldMutex;
 
 void holdOrReport(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    // Qt's words since 6.0; it aborts as soon as this handler returns.
+    // Qt's fatal words when no window system starts; it aborts once this handler returns.
     if (type == QtFatalMsg && text.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
         std::fprintf(stderr, "%s\n", failureLine->toLocal8Bit().constData());
         std::fflush(stderr);
