@@ -6,6 +6,7 @@ server of another kind, or that take the window manager or the server away mid-r
 one of their own."""
 
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -14,7 +15,7 @@ from dataclasses import dataclass, field
 from unittest import mock
 
 from desktop import (SANITIZER_REPORT, WELCOME_BOX, DesktopTestCase, Geometry, Program,
-                     run_tests, search, terminate, wait_for)
+                     managed_windows, run_tests, search, terminate, wait_for)
 
 METAINFO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app",
                         "desktop", "org.example.zelvora2000.metainfo.xml")
@@ -132,14 +133,21 @@ class PrivateServer:
             return f.read().strip()
 
     def start_window_manager(self, replace=False):
+        before = self.check_window()
         args = ["openbox", "--sm-disable"] + (["--replace"] if replace else [])
         self.window_managers.append(subprocess.Popen(
             args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             env=dict(os.environ, DISPLAY=self.display,
                      XDG_CONFIG_HOME=os.path.join(self.workdir, "config"))))
-        wait_for(lambda: "window id" in subprocess.run(
+        # A window manager announces itself on the root window once it has taken over.
+        wait_for(lambda: self.check_window() not in (None, before), 30, "openbox to take over")
+
+    def check_window(self):
+        output = subprocess.run(
             ["xprop", "-display", self.display, "-root", "_NET_SUPPORTING_WM_CHECK"],
-            capture_output=True, text=True).stdout, 30, "openbox to start")
+            capture_output=True, text=True).stdout
+        match = re.search(r"window id # (0x[0-9a-f]+)", output)
+        return match.group(1) if match else None
 
     def stop(self):
         for process in self.window_managers + [self.xvfb]:
@@ -210,7 +218,14 @@ class CommandLinesAndEnvironments(DesktopTestCase):
                         with mock.patch.dict(os.environ, DISPLAY=server.display):
                             self.check_runs(environment, arguments, expected, server)
                     finally:
-                        server.stop()
+                        self.stop_server(server)
+
+    def stop_server(self, server):
+        # A program still running after a failure ends first: a server taken away under
+        # it would add reports of its own to the failure's.
+        for program in self.programs:
+            program.stop()
+        server.stop()
 
     def check_refuses(self, environment, arguments, expected):
         process = subprocess.Popen([os.environ["ZELVORA_PROGRAM"]] + arguments,
@@ -255,6 +270,8 @@ class CommandLinesAndEnvironments(DesktopTestCase):
                      "the first window manager to leave")
             self.assertTrue(program.running(), program.stderr())
             main = program.wait_main_window()
+            # Keys reach the window manager's bindings once it manages the window again.
+            wait_for(lambda: main in managed_windows(), 30, "the new window manager to adopt it")
         self.end_with_credit_box(program, main)
         for word in expected.stderr_words:
             self.assertIn(word, program.stderr())
@@ -272,7 +289,7 @@ class CommandLinesAndEnvironments(DesktopTestCase):
                 terminate(server.xvfb)
                 status = program.wait_exit(60)
         finally:
-            server.stop()
+            self.stop_server(server)
         self.assertEqual(status, expected.status, program.stderr())
         for word in expected.words:
             self.assertIn(word, program.stderr())
