@@ -1,5 +1,6 @@
 #include "platform/accessibility.h"
 
+#include "platform/announcements.h"
 #include "platform/captionpanel.h"
 #include "platform/form.h"
 #include "platform/picture.h"
@@ -123,4 +124,5 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 void installAccessibility()
 {
     QAccessible::installFactory(interfaceFor);
+    installAnnouncements();
 }
