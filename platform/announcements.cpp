@@ -110,20 +110,27 @@ void passOn(QAccessibleEvent* event)
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Qt 6.4 has no announcement for assistive technology. What a screen reader speaks by
-// itself, without the focus, is a notification that shows: a hidden one per window,
-// named by the text, is said to show for every announcement.
+// itself, without the focus, is a notification that shows: a hidden one in the window,
+// named by the text, is said to show for every announcement. A screen reader reads the
+// name when it comes to the event, so each source has its own: the strip's caption
+// and the box's values, announced together, would otherwise both be read as the last.
 class Notice : public QWidget
 {
 public:
-    explicit Notice(QWidget* window) : QWidget(window) { hide(); }
+    Notice(QWidget* source) : QWidget(source->window()), source_(source) { hide(); }
+
+    const QWidget* source() const { return source_; }
+
+private:
+    QPointer<QWidget> source_;
 };
 
-Notice* noticeOf(QWidget* window)
+Notice* noticeFor(QWidget* source)
 {
-    for (QObject* child : window->children())
-        if (auto* notice = dynamic_cast<Notice*>(child))
+    for (QObject* child : source->window()->children())
+        if (auto* notice = dynamic_cast<Notice*>(child); notice && notice->source() == source)
             return notice;
-    return new Notice(window);
+    return new Notice(source);
 }
 
 QAccessibleInterface* noticeInterface(const QString& className, QObject* object)
@@ -144,7 +151,7 @@ void announce(QWidget* source, const QString& text)
     event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&event);
 #else
-    Notice* notice = noticeOf(source->window());
+    Notice* notice = noticeFor(source);
     notice->setAccessibleName(text);
     QAccessibleEvent shown(notice, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);

@@ -30,6 +30,7 @@ private slots:
     void boxAnnouncedWhenItAppears();
     void boxValuesChangedTogetherAnnouncedOnce();
     void boxWaitingIsAnnouncedBeforeANewWindow();
+    void announcementsTogetherAreReadLaterAsMade();
     void focusStaysWhereItWas();
 };
 
@@ -212,6 +213,31 @@ void TestAnnouncements::boxWaitingIsAnnouncedBeforeANewWindow()
     box.show();
     QCoreApplication::processEvents();
     QCOMPARE(told, (QStringList{u"KI Info, Stimmung: -999999, Hunger: Sehr"_s, u"window: Fehler"_s}));
+}
+
+// A screen reader reads what was announced when it comes to the event, after the
+// announcements made meanwhile: none of them may have taken another's text.
+void TestAnnouncements::announcementsTogetherAreReadLaterAsMade()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt's own announcement carries its text");
+#else
+    Screen screen;
+    screen.showAndWait();
+    screen.box->show();
+    QCoreApplication::processEvents();
+
+    screen.status->setText(u"Nicht einschlafen!"_s);
+    screen.mood->setText(u"Stimmung: 56"_s);
+    QCoreApplication::processEvents();
+    QStringList readLater;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(screen.window.get());
+    for (int i = 0; i < window->childCount(); ++i)
+        if (window->child(i)->role() == QAccessible::Notification)
+            readLater.append(window->child(i)->text(QAccessible::Name));
+    readLater.sort();
+    QCOMPARE(readLater, (QStringList{u"KI Info, Stimmung: 56, Hunger: Sehr"_s, u"Nicht einschlafen!"_s}));
+#endif
 }
 
 void TestAnnouncements::focusStaysWhereItWas()
