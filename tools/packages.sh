@@ -24,15 +24,16 @@ ZELVORA_BUILD_PACKAGES=(
 # (sway) that takes keys from a virtual keyboard (wtype) and gives screenshots (grim). The
 # robustness tests trace the program's file calls (strace), and the monkey tester takes
 # the stacks of a program that stops answering the window manager (gdb). The accessibility
-# test reads what a screen reader hears over AT-SPI (python3-pyatspi) from a private
-# session bus (dbus-daemon) and the accessibility bus on it (at-spi2-core).
+# test runs a screen reader (orca, which speaks through speech-dispatcher) and reads what
+# it hears over AT-SPI (python3-pyatspi) on a private session bus (dbus-run-session in
+# dbus-daemon) and the accessibility bus on it (at-spi2-core).
 ZELVORA_TEST_PACKAGES=(
     clang-format
     xvfb xauth openbox x11-utils xdotool imagemagick
     python3 procps strace gdb
     desktop-file-utils appstream dpkg-dev lintian man-db
     weston sway wtype grim
-    python3-pyatspi at-spi2-core dbus-daemon
+    python3-pyatspi at-spi2-core dbus-daemon orca speech-dispatcher
 )
 
 # Installs those of the given packages that are not installed yet; apt's lists are

@@ -1,10 +1,12 @@
-"""What a screen reader hears: the program's accessible tree read over AT-SPI, with a
-screen reader announced on a private accessibility bus, at the boot screen, in the
-error dialog and after the crash demo."""
+"""What a screen reader hears: Orca itself, on a private accessibility bus, along the
+whole road, and the program's accessible tree read over AT-SPI at the boot screen, in
+the error dialog and after the crash demo."""
 
 import sys
+import tempfile
 
 import atspi
+import screenreader
 from desktop import (APPLICATION_TITLE, CRASH_BOX, CRASH_CAPTION, CREDIT_BOX, ERROR_DIALOG,
                      FAREWELL_BOX, WELCOME_BOX, DesktopTestCase, press, run_tests, wait_for)
 
@@ -64,6 +66,25 @@ CAUSES = """1. Zelvora wurde gestartet
 13. 22,34,55,43//int(72);start_zelvora(noerror.please)"""
 DIALOG_BUTTONS = ["Schon gut", "Registry neu schreiben", "Zelvora löschen", "Weiß auch nicht"]
 DIALOG_OPTIONS = ["Grafik deaktivieren", "Abgesichert", "Gar nix laden", "Ohne Treiber"]
+
+BOOT_JOKES = [STATUS_AT_STEP_8,
+              "Haben Sie etwa geglaubt, alles würde SCHNELLER werden???",
+              "Wenn nicht bald was passiert, rufen Sie die Korvantis Hotline an!",
+              "Nicht einschlafen!",
+              "Kaufen Sie alles von Korvantis! JETZT! SOFORT!"]
+ERROR_CAPTION = "Error: System ist instabil, virtuelle Zelvora 2000 KI beleidigt!"
+LOADED_CAPTION = "Zelvora trotzdem geladen (was ein Glück)"
+
+
+def info_box_reading(values):
+    return ", ".join(["KI Info", *values])
+
+
+def is_announcement(line, text):
+    """Orca speaks an announcement under Qt 6.4 as a notification, under a later Qt as
+    the text alone, and may end a text that ends in a letter or digit with a full stop."""
+    return line.removeprefix("notification ") in (text, f"{text}.")
+
 
 bus = None
 announcements = None
@@ -201,25 +222,6 @@ class ScreenReader(DesktopTestCase):
         announcements.wait("accessible-name", "push button", STATUS_AT_STEP_8)
         self.end_heard(program, main_window)
 
-    def test_error_dialog_with_its_texts_buttons_and_options(self):
-        program, _ = self.start_heard()
-        main_window, _ = self.to_main_window(program)
-        # 26 seconds after the welcome box; generous for a loaded machine.
-        tree = atspi.wait_tree(program.pid, has("dialog", ERROR_DIALOG), 90, "the error dialog")
-        print(f"\nThe error dialog:\n{tree.dump()}", file=sys.stderr)
-        self.assert_windows(tree, ("frame", APPLICATION_TITLE), ("dialog", ERROR_DIALOG))
-        dialog = tree.one("dialog", ERROR_DIALOG)
-        self.assertTrue(dialog.showing)
-        self.assertEqual(names(dialog.find("label")), DIALOG_TEXTS)
-        # The list of causes is named by the label above it and reads its whole text.
-        causes = dialog.one("text", "Das ist alles schiefgegangen:")
-        self.assertEqual(causes.text, CAUSES)
-        self.assertTrue(causes.focused, "the focus starts in the list of causes")
-        self.assertEqual(names(dialog.find("push button")), DIALOG_BUTTONS)
-        self.assertEqual(names(dialog.find("check box")), DIALOG_OPTIONS)
-        self.assert_no_identifier_heard(tree)
-        self.end_heard(program, main_window)
-
     def test_after_the_crash_calm_values_and_the_feature_list(self):
         program, _ = self.start_heard()
         main_window, _ = self.to_main_window(program)
@@ -256,10 +258,107 @@ class ScreenReader(DesktopTestCase):
         announcements.wait("accessible-name", "label", "Stimmung: 56")
         self.end_heard(program, main_window)
 
+    def assert_error_dialog_tree(self, program):
+        tree = atspi.wait_tree(program.pid, has("dialog", ERROR_DIALOG), 30, "the error dialog")
+        print(f"\nThe error dialog:\n{tree.dump()}", file=sys.stderr)
+        self.assert_windows(tree, ("frame", APPLICATION_TITLE), ("dialog", ERROR_DIALOG))
+        dialog = tree.one("dialog", ERROR_DIALOG)
+        self.assertTrue(dialog.showing)
+        self.assertEqual(names(dialog.find("label")), DIALOG_TEXTS)
+        # The list of causes is named by the label above it and reads its whole text.
+        causes = dialog.one("text", "Das ist alles schiefgegangen:")
+        self.assertEqual(causes.text, CAUSES)
+        self.assertTrue(causes.focused, "the focus starts in the list of causes")
+        self.assertEqual(names(dialog.find("push button")), DIALOG_BUTTONS)
+        self.assertEqual(names(dialog.find("check box")), DIALOG_OPTIONS)
+        self.assert_no_identifier_heard(tree)
+
+    def spoken(self, wanted, timeout=30):
+        """Waits for Orca to speak a line with that text, and returns it."""
+        return self.reader.wait_spoken(wanted, timeout)
+
+    def announced(self, text, timeout=30):
+        """Waits for Orca to speak the text as an announcement: a notification."""
+        return self.reader.wait_spoken(lambda line: is_announcement(line, text), timeout,
+                                       f"the announcement {text!r}")
+
+    def test_the_whole_road_as_orca_speaks_it(self):
+        """One run from the welcome box to the credit box, driven by keys where a key
+        closes no window, and what Orca speaks at each moment."""
+        self.reader = reader = screenreader.ScreenReader(
+            tempfile.mkdtemp(prefix="zelvora-orca.", dir=bus.home))
+        self.addCleanup(reader.stop)
+        program, _ = self.start_heard()
+        self.spoken("alert Alpha_Welcome_Box", 60)
+        self.spoken("Herzlichen Glückwunsch! Sie starten die Zelvora 2000 Demo!")
+        main_window, _ = self.to_main_window(program)
+
+        # Each joke of the status line, in order, as it comes.
+        for joke in BOOT_JOKES:
+            self.announced(joke)
+        # 26 seconds after the welcome box: heard as a dialog, its caption and its texts.
+        dialog = self.spoken(f"{ERROR_DIALOG} dialog", 90)
+        for text in DIALOG_TEXTS[:3]:
+            self.assertIn(text.strip(), dialog)
+        self.assert_error_dialog_tree(program)
+
+        # Tab to "Schon gut" as a person would, then Space: a box, then the dialog closes.
+        dialog_window = program.wait_window(ERROR_DIALOG)
+        focusable = [*DIALOG_BUTTONS, *DIALOG_OPTIONS, DIALOG_TEXTS[-1]]
+        for _ in range(len(DIALOG_BUTTONS) + len(DIALOG_OPTIONS) + 2):
+            reader.set_mark()
+            press("Tab", window=dialog_window)
+            line = self.spoken(lambda line: line.startswith(tuple(focusable)))
+            if line.startswith("Schon gut"):
+                break
+        else:
+            self.fail("Tab never reached the button Schon gut")
+        press("space", window=dialog_window)
+        self.spoken("Das war die richtige Antwort! 100 Punkte!")
+        self.answer_heard(program, "Super!", "OK")
+
+        # Loading goes on: two captions, then the box of values with its values.
+        self.announced(ERROR_CAPTION)
+        self.announced(LOADED_CAPTION)
+        self.announced(info_box_reading(BOOT_VALUES))
+
+        # Start: its caption and the values it sets, before the crash box speaks.
+        reader.set_mark()
+        press("Return", window=main_window)
+        self.announced(START_CAPTION)
+        self.announced(info_box_reading(CRASH_VALUES))
+        self.spoken("Fehler Nr. 1: Zelvora abgestürzt")
+        spoken = reader.since_mark()
+        self.assertLess(
+            next(i for i, line in enumerate(spoken) if is_announcement(line, info_box_reading(CRASH_VALUES))),
+            next(i for i, line in enumerate(spoken) if "Fehler Nr. 1" in line), spoken)
+        self.answer_heard(program, CRASH_BOX, "Abbrechen")
+        self.spoken("Wir hoffen, diese Demo hat Ihnen gefallen. Ihr Korvantis-Team.")
+        self.answer_heard(program, FAREWELL_BOX, "OK")
+        self.announced(info_box_reading(CALM_VALUES))
+        # Orca hears the program end, and ends itself with the session.
+        reader.ask_to_stop()
+        self.end_heard(program, main_window)
+        self.assertTrue(reader.stop(), "Orca did not shut down by itself when asked to")
+
+        # Nothing twice over the whole road: every announcement was made once.
+        road = reader.spoken()
+        print("\nWhat Orca spoke along the road:\n  " + "\n  ".join(road), file=sys.stderr)
+        announced = [*BOOT_JOKES, ERROR_CAPTION, LOADED_CAPTION, START_CAPTION,
+                     *(info_box_reading(values) for values in (BOOT_VALUES, CRASH_VALUES,
+                                                               CALM_VALUES))]
+        for text in announced:
+            self.assertEqual(sum(is_announcement(line, text) for line in road), 1,
+                             f"{text!r} in {road}")
+        # The crash ticks move the box and the strip and announce nothing.
+        self.assertFalse([line for line in road if line.startswith("notification ")
+                          and not any(is_announcement(line, text) for text in announced)], road)
+
 
 if __name__ == "__main__":
-    missing = atspi.missing_tools()
+    missing = atspi.missing_tools() + screenreader.missing_tools()
     if missing:
         print(f"skipped: {', '.join(missing)} not installed", file=sys.stderr)
         sys.exit(77)
+    atspi.run_on_private_bus()
     run_tests()
