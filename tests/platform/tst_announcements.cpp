@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleAnnouncementEvent>
+#endif
 
 using namespace Qt::StringLiterals;
 
