@@ -288,6 +288,8 @@ class ScreenReader(DesktopTestCase):
         self.reader = reader = screenreader.ScreenReader(
             tempfile.mkdtemp(prefix="zelvora-orca.", dir=bus.home))
         self.addCleanup(reader.stop)
+        self.addCleanup(lambda: print("\nWhat Orca spoke along the road:\n  "
+                                      + "\n  ".join(reader.spoken()), file=sys.stderr))
         program, _ = self.start_heard()
         self.spoken("alert Alpha_Welcome_Box", 60)
         self.spoken("Herzlichen Glückwunsch! Sie starten die Zelvora 2000 Demo!")
@@ -343,7 +345,6 @@ class ScreenReader(DesktopTestCase):
 
         # Nothing twice over the whole road: every announcement was made once.
         road = reader.spoken()
-        print("\nWhat Orca spoke along the road:\n  " + "\n  ".join(road), file=sys.stderr)
         announced = [*BOOT_JOKES, ERROR_CAPTION, LOADED_CAPTION, START_CAPTION,
                      *(info_box_reading(values) for values in (BOOT_VALUES, CRASH_VALUES,
                                                                CALM_VALUES))]
