@@ -1,5 +1,6 @@
 #include "platform/accessibility.h"
 
+#include "platform/announcements.h"
 #include "platform/captionpanel.h"
 #include "platform/form.h"
 #include "platform/picture.h"
@@ -12,7 +13,8 @@
 namespace {
 
 // Qt makes a plain widget a filler, a window too; a form is a frame, or a dialog while
-// it is shown modally.
+// it is shown modally. A form whose description says it is a dialog, being shown only
+// modally, is one from the start: a screen reader keeps the role it first read.
 class FormAccessible : public QAccessibleWidget
 {
 public:
@@ -27,7 +29,9 @@ public:
 
     QAccessible::Role role() const override
     {
-        return static_cast<Form*>(widget())->isShownModally() ? QAccessible::Dialog : QAccessible::Window;
+        const auto* form = static_cast<Form*>(widget());
+        return form->isShownModally() || form->property("dialog").toBool() ? QAccessible::Dialog
+                                                                           : QAccessible::Window;
     }
 };
 
@@ -120,4 +124,5 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 void installAccessibility()
 {
     QAccessible::installFactory(interfaceFor);
+    installAnnouncements();
 }

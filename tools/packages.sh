@@ -27,15 +27,16 @@ ZELVORA_BUILD_PACKAGES=(
 # protocol to the program's windows over an X connection of their own (python3-xlib,
 # with which the benchmarks also watch the screen's drawing); the monkey tester takes
 # the stacks of a program that stops answering the window manager (gdb). The accessibility
-# test reads what a screen reader hears over AT-SPI (python3-pyatspi) from a private
-# session bus (dbus-daemon) and the accessibility bus on it (at-spi2-core).
+# test runs a screen reader (orca, which speaks through speech-dispatcher) and reads what
+# it hears over AT-SPI (python3-pyatspi) on a private session bus (dbus-run-session in
+# dbus-daemon) and the accessibility bus on it (at-spi2-core).
 ZELVORA_TEST_PACKAGES=(
     clang-format pyflakes3
     xvfb xauth openbox x11-utils xdotool imagemagick
     python3 python3-xlib procps strace gdb
     desktop-file-utils appstream dpkg-dev lintian man-db
     weston sway wtype grim
-    python3-pyatspi at-spi2-core dbus-daemon
+    python3-pyatspi at-spi2-core dbus-daemon orca speech-dispatcher
 )
 
 # Installs those of the given packages that are not installed yet; apt's lists are

@@ -1,9 +1,10 @@
 """What a screen reader hears of the program, read over AT-SPI as screen readers read it.
 
-A private session bus and the accessibility bus that at-spi-bus-launcher starts on it
-serve the tests alone. The bus is told that a screen reader runs the way a screen
-reader says so itself (org.a11y.Status), and programs started afterwards register
-their accessible tree with the bus's registry, where pyatspi reads it.
+A private session bus (dbus-run-session, which the test runs itself under) and the
+accessibility bus that at-spi-bus-launcher starts on it serve the tests alone. The bus
+is told that a screen reader runs the way a screen reader says so itself
+(org.a11y.Status), and programs started afterwards register their accessible tree with
+the bus's registry, where pyatspi reads it.
 """
 
 import contextlib
@@ -11,6 +12,7 @@ import importlib.util
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import warnings
 
@@ -28,9 +30,13 @@ def quietly():
         yield
 
 
+# Set for the test once it runs under a session bus of its own.
+PRIVATE_BUS = "ZELVORA_PRIVATE_SESSION_BUS"
+
+
 def missing_tools():
     """What this machine lacks to run the accessibility bus and read it, if anything."""
-    missing = [] if shutil.which("dbus-daemon") else ["dbus-daemon"]
+    missing = [] if shutil.which("dbus-run-session") else ["dbus-run-session"]
     if not os.access(LAUNCHER, os.X_OK):
         missing.append(LAUNCHER)
     if importlib.util.find_spec("pyatspi") is None:
@@ -38,15 +44,27 @@ def missing_tools():
     return missing
 
 
+def run_on_private_bus():
+    """Runs this script again under a session bus of its own, which ends with it; returns
+    when it already runs under one. The exit code is the script's."""
+    if os.environ.get(PRIVATE_BUS) == "1":
+        return
+    os.environ[PRIVATE_BUS] = "1"
+    sys.stdout.flush()
+    sys.stderr.flush()
+    os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
+
+
 class AccessibilityBus:
-    """A session bus with the accessibility bus on it and a screen reader announced.
-    Sets DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR in this process's environment, so
-    programs started afterwards find it."""
+    """The accessibility bus on the private session bus, with a screen reader announced.
+    Sets XDG_RUNTIME_DIR in this process's environment, so programs started afterwards
+    find it."""
 
     def __init__(self):
+        if os.environ.get(PRIVATE_BUS) != "1":
+            raise RuntimeError("run_on_private_bus() first: the session bus is the user's")
         self.home = tempfile.mkdtemp(prefix="zelvora-atspi.")
         os.chmod(self.home, 0o700)
-        self.session = None
         self.launcher = None
         try:
             self._start()
@@ -57,13 +75,7 @@ class AccessibilityBus:
     def _start(self):
         # Sockets and the accessibility bus's address file go to a folder of our own.
         os.environ["XDG_RUNTIME_DIR"] = self.home
-        self.session = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, start_new_session=True)
-        address = self.session.stdout.readline().strip()
-        if not address:
-            raise RuntimeError("the session bus did not start")
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        address = os.environ["DBUS_SESSION_BUS_ADDRESS"]
         # The launcher's own group holds it, the bus it starts and that bus's registry,
         # so all three end together. Its settings come from memory, not the user's.
         self.launcher = subprocess.Popen(
@@ -98,9 +110,6 @@ class AccessibilityBus:
             except ProcessLookupError:
                 pass
             terminate(self.launcher)
-        if self.session is not None:
-            terminate(self.session)
-            self.session.stdout.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
 
@@ -112,6 +121,16 @@ def pump():
     with quietly():
         while context.pending():
             context.iteration(False)
+
+
+# at-spi2-core 2.56 (Debian 13) names the push button's role "button", 2.46 (Debian 12)
+# "push button"; the tests ask by the older name for both.
+ROLE_NAMES = {"button": "push button"}
+
+
+def role_name(accessible):
+    name = accessible.getRoleName()
+    return ROLE_NAMES.get(name, name)
 
 
 class Announcements:
@@ -134,7 +153,7 @@ class Announcements:
         try:
             source = event.source
             value = source.name if kind == "accessible-name" else source.description
-            self.heard.append((kind, source.getRoleName(), value))
+            self.heard.append((kind, role_name(source), value))
         except Exception:
             self.heard.append((kind, None, None))
 
@@ -223,7 +242,7 @@ def read(accessible):
         text = text_interface.getText(0, -1)
     except NotImplementedError:
         text = None
-    return Node(accessible, accessible.getRoleName(), accessible.name, accessible.description, text,
+    return Node(accessible, role_name(accessible), accessible.name, accessible.description, text,
                 states.contains(pyatspi.STATE_SHOWING), states.contains(pyatspi.STATE_FOCUSED),
                 [read(child) for child in accessible if child is not None])
 

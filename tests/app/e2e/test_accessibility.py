@@ -1,169 +1,33 @@
-"""What a screen reader hears: the program's accessible tree read over AT-SPI, with a
-screen reader announced on a private accessibility bus, at the boot screen, in the
-error dialog and after the crash demo."""
+"""What a screen reader hears over AT-SPI: the program's accessible tree read on a
+private accessibility bus at the boot screen and after the crash demo, with the change
+announcements a screen reader that keeps what it read relies on. The error dialog is
+read in the test of the whole road as Orca speaks it (test_spoken_road.py)."""
 
 import sys
 
 import atspi
-from desktop import (APPLICATION_TITLE, CRASH_BOX, CRASH_CAPTION, CREDIT_BOX, ERROR_DIALOG,
-                     FAREWELL_BOX, WELCOME_BOX, DesktopTestCase, press, run_tests, wait_for)
-
-# A German desktop, as the program's users have: the boxes' buttons come from Qt's own
-# translations in the desktop's language.
-GERMAN = {"LANG": "de_DE.UTF-8", "LANGUAGE": None, "LC_ALL": None, "LC_MESSAGES": None,
-          # The bridge must come on because a screen reader is announced, not by force.
-          "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": None}
-ABORT_RETRY_IGNORE = ["Abbrechen", "Wiederholen", "Ignorieren"]
-
-# The program's own names for its windows and controls: for tests, never to be heard.
-IDENTIFIERS = {"TForm1", "TForm2", "Form1", "Form2", "Image1", "Panel1", "BitBtn1",
-               "GroupBox1", "Memo1", "zelvora2000",
-               *(f"Label{n}" for n in range(1, 6)), *(f"Button{n}" for n in range(1, 5)),
-               *(f"CheckBox{n}" for n in range(1, 5))}
-
-FIRST_STATUS = "Zelvora wird geladen...Bitte haben Sie etwas Geduld"
-STATUS_AT_STEP_8 = "Sie können ruhig mal aufs Klo gehen, das hier dauert noch..."
-START_CAPTION = ("Start wurde gedrückt! So ein Mist! Dieses Feature wurde noch nicht integriert! "
-                 "Das zieht Fehler nach sich!")
-BOOT_VALUES = ["Stimmung: -32", "Fehler pro Sekunde: 22", "Speicher frei: 0000",
-               "KI-Version: 0.0005", "Hunger: Sehr"]
-CRASH_VALUES = ["Stimmung: -999999", "Fehler pro Sekunde: 5478", "Speicher frei: -2000",
-                "KI-Version: 0.0005", "Hunger: Extrem"]
-CALM_VALUES = ["Stimmung: 56", "Fehler pro Sekunde: 0", "Speicher frei: 32768",
-               "KI-Version: 0.0005", "Hunger: Nicht vorhanden"]
-FEATURES = """Features von Zelvora 2000:
-
-- Eine System KI, die auf Ihre Eingaben reagiert und Ihnen behilflich ist
-- 1000 neue Fehlermeldungen
-- 5 neue Exceptions
-- Erweitertes Plug&Punish
-- Neue Spiele: Bewerf Trux mit Torten, Bugkill 2
-- 22 neue Sicherheitslücken im Browser, der Kampf gegen Hacker wird noch spannender
-- Eine Registry, die nach 2 Monaten von selbst zerfällt
-- Die neuen Multimedia-Errors: Freuen Sie sich über ein tolles Video beim Systemabsturz
-- Error-Multitasking: Zeigt bis zu 20 Fehler gleichzeitig an
-- Der neue Speedboost beschleunigt Ihren P-II 450 auf die Geschwindigkeit eines 486/33
-- Ein Hardware-Manager kann diesmal sogar die Hardware beschädigen"""
-
-DIALOG_TEXTS = ["Fehler während des Ladens von Zelvora 2000!",
-                "Was haben Sie jetzt schon wieder angestellt?",
-                "Leider kann die tolle Oberfläche nicht so richtig geladen werden! ",
-                "Das ist alles schiefgegangen:"]
-CAUSES = """1. Zelvora wurde gestartet
-2. Ihre Grafikkarte ist nicht kompatibel
-3. Ihr Monitor auch nicht
-4. Eigentlich ist überhaupt nichts kompatibel
-5. Sie haben die Maus bewegt
-6. Ihre Tastatur ist falsch
-7. Error at 09h5:006e. Illegal Operation
-8. Befehl oder Dateiname nicht gefunden
-9. Diese Anwendung hat einen unerwünschten Befehl ausgeführt
-10. Nicht genug Speicher 
-11. Virus detected: Kernel32.dll infected
-12. Ihr Computer ist sowieso viel zu langsam
-13. 22,34,55,43//int(72);start_zelvora(noerror.please)"""
-DIALOG_BUTTONS = ["Schon gut", "Registry neu schreiben", "Zelvora löschen", "Weiß auch nicht"]
-DIALOG_OPTIONS = ["Grafik deaktivieren", "Abgesichert", "Gar nix laden", "Ohne Treiber"]
+from desktop import (APPLICATION_TITLE, CRASH_BOX, CRASH_CAPTION, ERROR_DIALOG, FAREWELL_BOX,
+                     WELCOME_BOX, press, run_tests)
+from heard import (ABORT_RETRY_IGNORE, BOOT_VALUES, CALM_VALUES, CRASH_VALUES, FEATURES,
+                   FIRST_STATUS, START_CAPTION, STATUS_AT_STEP_8, HeardTestCase, has, shows)
 
 bus = None
-announcements = None
 
 
 def setUpModule():
-    global bus, announcements
+    global bus
     bus = atspi.AccessibilityBus()
-    announcements = atspi.Announcements()
+    AccessibleTree.announcements = atspi.Announcements()
 
 
 def tearDownModule():
-    if announcements is not None:
-        announcements.stop()
+    if AccessibleTree.announcements is not None:
+        AccessibleTree.announcements.stop()
     if bus is not None:
         bus.stop()
 
 
-def names(nodes):
-    return [node.name for node in nodes]
-
-
-def has(role, name):
-    return lambda tree: bool(tree.find(role, name))
-
-
-def shows(role, name):
-    return lambda tree: any(node.showing for node in tree.find(role, name))
-
-
-class ScreenReader(DesktopTestCase):
-    def start_heard(self):
-        """Starts the program on a German desktop and waits until the welcome box is heard."""
-        announcements.clear()
-        program = self.start_program(GERMAN)
-        tree = atspi.wait_tree(program.pid, has("alert", WELCOME_BOX), 60, "the welcome box")
-        return program, tree
-
-    def answer_heard(self, program, title, button):
-        """Answers a box by pressing its button the way a screen reader does. A key that
-        closes a box would do too, but Qt 6.4's bridge loses its copy of the key's release
-        when the box is gone before the release has passed the accessibility bus, and the
-        leak check reports that copy when the program ends."""
-        tree = atspi.wait_tree(program.pid, has("alert", title), 30, f'the box "{title}"')
-        tree.one("alert", title).one("push button", button).press()
-
-        def closed():
-            # The last box ends the program, and its tree with it.
-            try:
-                tree = atspi.application(program.pid)
-            except Exception:
-                return False
-            return tree is None or not tree.find("alert", title)
-
-        wait_for(closed, 30, f'the box "{title}" to close')
-
-    def to_main_window(self, program):
-        self.answer_heard(program, WELCOME_BOX, "Ignorieren")
-        main = program.wait_main_window()
-        tree = atspi.wait_tree(program.pid, has("frame", APPLICATION_TITLE), 30,
-                               "the main window as a frame")
-        return main, tree
-
-    def assert_no_identifier_heard(self, tree):
-        for node in tree.walk():
-            self.assertNotIn(node.name, IDENTIFIERS, f"an identifier as a name in:\n{tree.dump()}")
-            self.assertNotIn(node.description, IDENTIFIERS, tree.dump())
-
-    def assert_windows(self, tree, *expected):
-        """The windows heard, by role and name, in the order Qt lists them; the window that
-        carries the taskbar entry is never one of them."""
-        heard = [(window.role, window.name) for window in tree.children]
-        self.assertEqual(heard, list(expected), tree.dump())
-        # The program reads by its title, whatever the main window's caption.
-        self.assertEqual(tree.role, "application")
-        self.assertEqual(tree.name, APPLICATION_TITLE)
-
-    def assert_box(self, box, text, buttons):
-        self.assertIn(text, [node.name for node in box.find("label")], box.dump())
-        self.assertEqual(names(box.find("push button")), buttons, box.dump())
-
-    def assert_info_box(self, main, values, showing=None):
-        info = main.one("panel", "KI Info")
-        self.assertEqual(names(info.find("label")), values, info.dump())
-        if showing is not None:
-            self.assertEqual(info.showing, showing)
-
-    def end_heard(self, program, main_window):
-        """Ends the program through its credit box, answered as the other boxes are."""
-        for dialog in program.windows(ERROR_DIALOG):
-            program.close_through_window_manager(dialog)
-            program.wait_gone(dialog)
-        program.close_through_window_manager(main_window)
-        tree = atspi.wait_tree(program.pid, has("alert", CREDIT_BOX), 30, "the credit box")
-        credit = tree.one("alert", CREDIT_BOX)
-        self.assert_box(credit, "(c) 2000 Truxy Boy & die Korvantis-Bande - "
-                        "www.korvantis.example.org", ["OK"])
-        self.answer_heard(program, CREDIT_BOX, "OK")
-        self.assertEqual(program.wait_exit(30), 0, program.stderr())
-
+class AccessibleTree(HeardTestCase):
     def test_boot_screen_with_start_and_the_status_line(self):
         program, tree = self.start_heard()
         # Before the main window exists only the welcome box is there to hear.
@@ -198,27 +62,9 @@ class ScreenReader(DesktopTestCase):
                                "the status caption of step 8")
         self.assertEqual(tree.find("push button", FIRST_STATUS), [])
         # A screen reader that keeps what it read is told of the change.
-        announcements.wait("accessible-name", "push button", STATUS_AT_STEP_8)
+        self.announcements.wait("accessible-name", "push button", STATUS_AT_STEP_8)
         self.end_heard(program, main_window)
 
-    def test_error_dialog_with_its_texts_buttons_and_options(self):
-        program, _ = self.start_heard()
-        main_window, _ = self.to_main_window(program)
-        # 26 seconds after the welcome box; generous for a loaded machine.
-        tree = atspi.wait_tree(program.pid, has("dialog", ERROR_DIALOG), 90, "the error dialog")
-        print(f"\nThe error dialog:\n{tree.dump()}", file=sys.stderr)
-        self.assert_windows(tree, ("frame", APPLICATION_TITLE), ("dialog", ERROR_DIALOG))
-        dialog = tree.one("dialog", ERROR_DIALOG)
-        self.assertTrue(dialog.showing)
-        self.assertEqual(names(dialog.find("label")), DIALOG_TEXTS)
-        # The list of causes is named by the label above it and reads its whole text.
-        causes = dialog.one("text", "Das ist alles schiefgegangen:")
-        self.assertEqual(causes.text, CAUSES)
-        self.assertTrue(causes.focused, "the focus starts in the list of causes")
-        self.assertEqual(names(dialog.find("push button")), DIALOG_BUTTONS)
-        self.assertEqual(names(dialog.find("check box")), DIALOG_OPTIONS)
-        self.assert_no_identifier_heard(tree)
-        self.end_heard(program, main_window)
 
     def test_after_the_crash_calm_values_and_the_feature_list(self):
         program, _ = self.start_heard()
@@ -234,8 +80,8 @@ class ScreenReader(DesktopTestCase):
         main = tree.one("frame", APPLICATION_TITLE)
         self.assertEqual(main.one("panel", "Taskleiste").description, START_CAPTION)
         self.assert_info_box(main, CRASH_VALUES, showing=False)
-        announcements.wait("accessible-description", "panel", START_CAPTION)
-        announcements.wait("accessible-name", "label", "Stimmung: -999999")
+        self.announcements.wait("accessible-description", "panel", START_CAPTION)
+        self.announcements.wait("accessible-name", "label", "Stimmung: -999999")
 
         self.answer_heard(program, CRASH_BOX, "Abbrechen")
         self.answer_heard(program, FAREWELL_BOX, "OK")
@@ -252,9 +98,10 @@ class ScreenReader(DesktopTestCase):
         self.assert_info_box(main, CALM_VALUES)
         self.assertEqual(main.one("text", "").text, FEATURES)
         self.assert_no_identifier_heard(tree)
-        announcements.wait("accessible-name", "frame", CRASH_CAPTION)
-        announcements.wait("accessible-name", "label", "Stimmung: 56")
+        self.announcements.wait("accessible-name", "frame", CRASH_CAPTION)
+        self.announcements.wait("accessible-name", "label", "Stimmung: 56")
         self.end_heard(program, main_window)
+
 
 
 if __name__ == "__main__":
@@ -262,4 +109,5 @@ if __name__ == "__main__":
     if missing:
         print(f"skipped: {', '.join(missing)} not installed", file=sys.stderr)
         sys.exit(77)
+    atspi.run_on_private_bus()
     run_tests()
