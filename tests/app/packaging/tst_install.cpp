@@ -202,33 +202,61 @@ void InstallTest::metainfoValidates()
                  QStringLiteral("--no-color"), installed(metainfoPath)});
     if (!run.started)
         QSKIP("appstreamcli is not installed (package appstream)");
-    QVERIFY2(run.succeeded(), qPrintable(run.output));
-    // Pedantic hints do not fail it; each is a line "P: <id>:<line>: <tag>".
-    static const QRegularExpression issue(QStringLiteral("^[EWIP]: "), QRegularExpression::MultilineOption);
-    QVERIFY2(!issue.match(run.output).hasMatch(), qPrintable(run.output));
+    QVERIFY2(run.finished, qPrintable(run.output));
+    // Each finding is a line "<severity>: <id>:<line>: <tag> [<detail>]". Two are known:
+    // the project has no homepage to name, and appstream before 1.0 does not know the
+    // developer element yet.
+    const ToolRun version = runTool(QStringLiteral("appstreamcli"), {QStringLiteral("--version")});
+    static const QRegularExpression before1(QStringLiteral("version: 0\\."));
+    QStringList known{QStringLiteral("W url-homepage-missing")};
+    if (before1.match(version.output).hasMatch())
+        known << QStringLiteral("I unknown-tag developer");
+    static const QRegularExpression finding(QStringLiteral("^([EWIP]): [^:]*:[^:]*: (.*)$"),
+                                            QRegularExpression::MultilineOption);
+    QStringList findings;
+    for (const QRegularExpressionMatch& match : finding.globalMatch(run.output))
+        findings << match.captured(1) + u' ' + match.captured(2).trimmed();
+    for (const QString& found : findings)
+        QVERIFY2(known.contains(found), qPrintable(run.output));
+    // It fails on a warning: then only for a known one.
+    QVERIFY2(run.exitCode == 0 || !findings.isEmpty(), qPrintable(run.output));
 }
 
 void InstallTest::manualPageRenders_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("English") << manualPath;
-    QTest::newRow("German") << germanManualPath;
+    QTest::addColumn<QString>("synopsisHeading");
+    QTest::newRow("English") << manualPath << QStringLiteral("SYNOPSIS");
+    QTest::newRow("German") << germanManualPath << QStringLiteral("ÜBERSICHT");
+}
+
+// What a reader sees of a terminal page: groff marks bold and underline with
+// overstrikes in older releases and with colour escapes (and links) in newer ones.
+static QString plainText(QString page)
+{
+    static const QRegularExpression marks(
+        QStringLiteral("\\x1b\\[[0-9;]*m|\\x1b\\]8;[^\\x1b\\x07]*(\\x1b\\\\|\\x07)|.\\x08"));
+    return page.remove(marks);
 }
 
 // man reads the compressed page and reports what groff stumbles over.
 void InstallTest::manualPageRenders()
 {
     QFETCH(QString, path);
+    QFETCH(QString, synopsisHeading);
     const ToolRun run = runTool(QStringLiteral("man"),
                                 {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
                                  QStringLiteral("-l"), QStringLiteral("-Tutf8"), installed(path)});
     if (!run.started)
         QSKIP("man is not installed (package man-db)");
     QVERIFY2(run.succeeded(), qPrintable(run.output));
-    QVERIFY2(run.output.contains(QLatin1String("ZELVORA2000(6)")), qPrintable(run.output));
+    const QString page = plainText(run.output);
+    QVERIFY2(page.startsWith(QLatin1String("ZELVORA2000(6)")), qPrintable(page));
+    QVERIFY2(page.contains(u'\n' + synopsisHeading + QStringLiteral("\n       zelvora2000\n")),
+             qPrintable(page));
     static const QRegularExpression warning(QStringLiteral("^(troff|man|groff|preconv):"),
                                             QRegularExpression::MultilineOption);
-    QVERIFY2(!warning.match(run.output).hasMatch(), qPrintable(run.output));
+    QVERIFY2(!warning.match(page).hasMatch(), qPrintable(page));
 }
 
 QTEST_GUILESS_MAIN(InstallTest)
