@@ -1,6 +1,7 @@
 // The Debian package CPack builds from this build tree: its dependencies (read from
 // the program by dpkg-shlibdeps, plus the font package), the files it carries, its
 // licence and changelog, and what lintian, Debian's package checker, finds in it.
+#include "tests/app/packaging/installedfiles.h"
 #include "tests/app/packaging/toolrun.h"
 
 #include <QDir>
@@ -99,16 +100,8 @@ void DebianPackageTest::control()
 void DebianPackageTest::carries_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("program, where Debian puts games") << QStringLiteral("./usr/games/zelvora2000");
-    QTest::newRow("manual page") << QStringLiteral("./usr/share/man/man6/zelvora2000.6.gz");
-    QTest::newRow("German manual page") << QStringLiteral("./usr/share/man/de/man6/zelvora2000.6.gz");
-    QTest::newRow("copyright") << QStringLiteral("./usr/share/doc/zelvora2000/copyright");
-    QTest::newRow("changelog") << QStringLiteral("./usr/share/doc/zelvora2000/changelog.gz");
-    QTest::newRow("desktop entry") << QStringLiteral("./usr/share/applications/zelvora2000.desktop");
-    QTest::newRow("metainfo") << QStringLiteral("./usr/share/metainfo/org.example.zelvora2000.metainfo.xml");
-    for (int size : {32, 48, 64, 128, 256})
-        QTest::addRow("icon %dx%d", size, size)
-            << QStringLiteral("./usr/share/icons/hicolor/%1x%1/apps/zelvora2000.png").arg(size);
+    for (const InstalledFile& file : installedFiles())
+        QTest::newRow(qPrintable(file.what)) << QStringLiteral("./usr/") + file.path;
 }
 
 void DebianPackageTest::carries()
