@@ -37,7 +37,7 @@ class ToplevelPattern(unittest.TestCase):
 
     def test_finds_new_toplevels_in_either_spelling_and_nothing_else(self):
         for line, ids in [
-            ("[1234.567]  -> xdg_surface@16.get_toplevel(new id xdg_toplevel[@#]17)", ["17"]),
+            ("[1234.567]  -> xdg_surface@16.get_toplevel(new id xdg_toplevel@17)", ["17"]),
             ("[1234.567] {Default Queue}  -> xdg_surface#16.get_toplevel(new id xdg_toplevel#17)",
              ["17"]),
             ("[1234.567]  -> xdg_toplevel@17.set_title(\"Zelvora 2000\")", []),
