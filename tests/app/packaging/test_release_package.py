@@ -21,9 +21,9 @@ PACKAGED_TARGETS = ["zelvora2000", "zelvora_scaled_icons", "zelvora_compressed_d
 PROGRAM = "usr/games/zelvora2000"
 
 
-def run(command, cwd=None, umask=0o022, timeout=1200):
+def run(command, cwd=None, umask=0o022, timeout=1200, env=None):
     result = subprocess.run(command, cwd=cwd, umask=umask, capture_output=True, text=True,
-                            timeout=timeout)
+                            timeout=timeout, env=env)
     if result.returncode != 0:
         raise AssertionError(f"{' '.join(command)} failed ({result.returncode}):\n"
                              f"{result.stdout}{result.stderr}")
@@ -57,6 +57,7 @@ def accepted_verdicts():
 
 def build_package(source, commit, folder, umask):
     """Clones source at commit into folder/zelvora and builds its package there."""
+    os.mkdir(folder)
     clone = os.path.join(folder, "zelvora")
     run(["git", "clone", "--quiet", "--no-local", "--no-checkout", source, clone], umask=umask)
     run(["git", "-C", clone, "checkout", "--quiet", "--detach", commit], umask=umask)
@@ -66,7 +67,10 @@ def build_package(source, commit, folder, umask):
     if shutil.which("ccache"):
         configure.append("-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
     run(configure, umask=umask)
-    run(["cmake", "--build", build, "--target"] + PACKAGED_TARGETS, umask=umask)
+    # ccache sees paths below the common parent as relative ones, so the second build,
+    # and every later run, finds the first one's objects.
+    env = dict(os.environ, CCACHE_BASEDIR=os.path.dirname(folder))
+    run(["cmake", "--build", build, "--target"] + PACKAGED_TARGETS, umask=umask, env=env)
     output = os.path.join(folder, "package")
     run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", output],
         umask=umask)
@@ -88,17 +92,16 @@ class ReleasePackage(unittest.TestCase):
         commit = run(["git", "-C", SOURCE_DIR, "rev-parse", "HEAD"]).strip()
         # The commit's own time must be what the package carries, not this run's.
         os.environ.pop("SOURCE_DATE_EPOCH", None)
-        cls.folders = [tempfile.TemporaryDirectory(prefix="zelvora-first-"),
-                       tempfile.TemporaryDirectory(prefix="zelvora-second-build-")]
-        cls.packages = [build_package(SOURCE_DIR, commit, cls.folders[0].name, 0o022),
-                        build_package(SOURCE_DIR, commit, cls.folders[1].name, 0o077)]
-        cls.unpacked = os.path.join(cls.folders[0].name, "unpacked")
+        cls.parent = tempfile.TemporaryDirectory(prefix="zelvora-release-package-")
+        cls.folders = [os.path.join(cls.parent.name, name) for name in ["first", "second-build"]]
+        cls.packages = [build_package(SOURCE_DIR, commit, cls.folders[0], 0o022),
+                        build_package(SOURCE_DIR, commit, cls.folders[1], 0o077)]
+        cls.unpacked = os.path.join(cls.parent.name, "unpacked")
         run(["dpkg-deb", "-x", cls.packages[0], cls.unpacked])
 
     @classmethod
     def tearDownClass(cls):
-        for folder in cls.folders:
-            folder.cleanup()
+        cls.parent.cleanup()
 
     def test_two_builds_give_the_same_bytes(self):
         first, second = self.packages
@@ -138,7 +141,7 @@ class ReleasePackage(unittest.TestCase):
         with open(os.path.join(self.unpacked, PROGRAM), "rb") as program:
             content = program.read()
         for folder in self.folders:
-            self.assertNotIn(os.fsencode(folder.name), content)
+            self.assertNotIn(os.fsencode(folder), content)
         self.assertNotIn(os.fsencode(SOURCE_DIR), content)
 
 
