@@ -7,6 +7,7 @@ Debian's hardening check must find every protection in the program they carry.
 """
 
 import os
+import platform
 import re
 import shutil
 import subprocess
@@ -52,6 +53,9 @@ def accepted_verdicts():
     if not cet_start_files():
         verdicts.append(("Control flow integrity", "no, not found!",
                          "the C library's start files are not marked, so no program is"))
+    if platform.machine() != "aarch64":
+        verdicts.append(("Branch Protection", "no, not found!",
+                         "an arm64 protection, which other processors do not have"))
     return verdicts
 
 
