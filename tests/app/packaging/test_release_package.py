@@ -6,6 +6,7 @@ packages must be the same bytes (no build folder, user, time or umask inside), a
 Debian's hardening check must find every protection in the program they carry.
 """
 
+import hashlib
 import os
 import platform
 import re
@@ -110,8 +111,11 @@ class ReleasePackage(unittest.TestCase):
     def test_two_builds_give_the_same_bytes(self):
         first, second = self.packages
         with open(first, "rb") as a, open(second, "rb") as b:
-            if a.read() == b.read():
-                return
+            first_bytes, second_bytes = a.read(), b.read()
+        for content in [first_bytes, second_bytes]:
+            print(f"sha256 {hashlib.sha256(content).hexdigest()}", file=sys.stderr)
+        if first_bytes == second_bytes:
+            return
         if shutil.which("diffoscope"):
             shown = subprocess.run(["diffoscope", "--text", "-", first, second],
                                    capture_output=True, text=True, timeout=600).stdout
