@@ -136,7 +136,8 @@ class ReleasePackage(unittest.TestCase):
             with self.subTest(check=check):
                 self.assertEqual(verdicts.get(check), "yes", result.stdout)
         for check, verdict, why in accepted_verdicts():
-            if verdicts.get(check, "").startswith("yes"):
+            # Older releases of hardening-check list fewer checks.
+            if check not in verdicts or verdicts[check].startswith("yes"):
                 continue
             with self.subTest(check=check):
                 self.assertEqual(verdicts.get(check), verdict, f"{why}\n{result.stdout}")
