@@ -26,6 +26,7 @@ private slots:
 
 private:
     QString field(const QString& name) const;
+    QStringList metainfoFindings() const;
     QString unpacked(const QString& path) const { return contents_.filePath(path); }
 
     QTemporaryDir output_;
@@ -151,9 +152,32 @@ void DebianPackageTest::lintianFindsNoErrorOrWarning()
         QSKIP("lintian is not installed (package lintian)");
     QVERIFY2(run.finished, qPrintable(run.output));
     // A tag is a line "E: <package>: <tag> ..."; lintian also warns about running as root.
-    static const QRegularExpression tag(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption);
-    QVERIFY2(!tag.match(run.output).hasMatch(), qPrintable(run.output));
+    static const QRegularExpression tag(QStringLiteral("^([EW]): zelvora2000: (\\S+)"),
+                                        QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch& match : tag.globalMatch(run.output)) {
+        // Newer lintian runs appstream's validation, which fails for want of a homepage
+        // the project does not have: accepted while that is appstream's only finding.
+        const bool knownFinding =
+            match.captured(1) == QLatin1String("W") &&
+            match.captured(2) == QLatin1String("appstream-metadata-validation-failed") &&
+            metainfoFindings() == QStringList{QStringLiteral("url-homepage-missing")};
+        QVERIFY2(knownFinding, qPrintable(run.output));
+    }
     QVERIFY2(run.succeeded(), qPrintable(run.output));
+}
+
+QStringList DebianPackageTest::metainfoFindings() const
+{
+    const ToolRun run =
+        runTool(QStringLiteral("appstreamcli"),
+                {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--no-color"),
+                 unpacked(QStringLiteral("usr/share/metainfo/org.example.zelvora2000.metainfo.xml"))});
+    static const QRegularExpression finding(QStringLiteral("^[EWIP]: [^:]*:[^:]*: (\\S+)"),
+                                            QRegularExpression::MultilineOption);
+    QStringList findings;
+    for (const QRegularExpressionMatch& match : finding.globalMatch(run.output))
+        findings << match.captured(1);
+    return findings;
 }
 
 QTEST_GUILESS_MAIN(DebianPackageTest)
