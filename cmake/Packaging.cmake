@@ -14,6 +14,15 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "writes and remembers nothing.")
 set(CPACK_STRIP_FILES ON)
 
+# Two builds of one commit give the same package: every time in it the commit's unless
+# SOURCE_DATE_EPOCH is given, its folders 0755 whatever the builder's umask, and the
+# headers of its members as dpkg-deb writes them.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageTime.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageFolders.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageHeaders.cmake)
+# cpack passes on only variables named CPACK_.
+set(CPACK_ZELVORA_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

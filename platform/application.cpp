@@ -99,8 +99,8 @@ void Application::terminate()
 {
     // exit() rather than quit(): quit() would first close every window, and closing
     // runs the forms' close handlers.
-    QMetaObject::invokeMethod(
-        &qt_, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    const auto exitLoop = [] { QCoreApplication::exit(0); };
+    QMetaObject::invokeMethod(&qt_, exitLoop, Qt::QueuedConnection);
 }
 
 void Application::adopt(Form* form)

@@ -20,9 +20,11 @@ ZELVORA_BUILD_PACKAGES=(
 # validate the desktop entry (desktop-file-utils) and the AppStream metainfo
 # (appstream), and build the Debian package, whose library dependencies
 # dpkg-shlibdeps (dpkg-dev) reads from the program and which Debian's package checker
-# (lintian) judges; man (man-db) renders the manual page. The Wayland test runs the program
-# under two compositors that need no screen: a stacking one (weston) and a tiling one
-# (sway) that takes keys from a virtual keyboard (wtype) and gives screenshots (grim). The
+# (lintian) judges; man (man-db) renders the manual page, hardening-check (devscripts)
+# reads the installed program's hardening, and git clones the checkout twice to build
+# the package twice. The Wayland test runs the program under two compositors that need
+# no screen: a stacking one (weston) and a tiling one (sway) that takes keys from a
+# virtual keyboard (wtype) and gives screenshots (grim). The
 # robustness tests trace the program's file calls (strace) and speak the window manager's
 # protocol to the program's windows over an X connection of their own (python3-xlib,
 # with which the benchmarks also watch the screen's drawing); the monkey tester takes
@@ -34,7 +36,7 @@ ZELVORA_TEST_PACKAGES=(
     clang-format pyflakes3
     xvfb xauth openbox x11-utils xdotool imagemagick
     python3 python3-xlib procps strace gdb
-    desktop-file-utils appstream dpkg-dev lintian man-db
+    desktop-file-utils appstream dpkg-dev lintian man-db devscripts git
     weston sway wtype grim
     python3-pyatspi at-spi2-core dbus-daemon orca speech-dispatcher
 )

@@ -102,13 +102,15 @@ void TestRandomSource::systemClockReadsUtcTimeOfDay()
     qputenv("TZ", "Europe/Berlin");
     tzset();
 
-    const std::uint32_t before = QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay();
-    const std::uint32_t read = RandomSource::systemUtcClock()();
-    const std::uint32_t after = QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay();
+    const qint64 before = QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay();
+    const qint64 read = RandomSource::systemUtcClock()();
+    const qint64 after = QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay();
     if (after < before)
         QSKIP("midnight passed during the reading");
-    QVERIFY2(before <= read && read <= after,
-             qPrintable(u"%1 <= %2 <= %3"_s.arg(before).arg(read).arg(after)));
+    // Newer Qt rounds the current time to the nearest millisecond where the program's
+    // clock cuts the fraction off, so the reading may lag Qt's by one.
+    QVERIFY2(before - 1 <= read && read <= after,
+             qPrintable(u"%1 - 1 <= %2 <= %3"_s.arg(before).arg(read).arg(after)));
 }
 
 QTEST_APPLESS_MAIN(TestRandomSource)

@@ -79,8 +79,8 @@ void ErrorReportTest::reportTakesInputFromOtherWindowsWithoutGreying()
     OtherWindow other;
     bool reportOpen = false;
     int ticksWhileReportOpen = 0;
-    Timer timer(
-        30, [&] { ticksWhileReportOpen += reportOpen; }, &other.window);
+    const auto countTick = [&] { ticksWhileReportOpen += reportOpen; };
+    Timer timer(30, countTick, &other.window);
     timer.setEnabled(true);
 
     struct Seen

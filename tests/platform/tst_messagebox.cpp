@@ -219,8 +219,8 @@ void MessageBoxTest::otherWindowsStayUsableWhileABoxWaits()
     OtherWindow other;
     bool waiting = false;
     int ticksWhileWaiting = 0;
-    Timer timer(
-        30, [&] { ticksWhileWaiting += waiting; }, &other.window);
+    const auto countTick = [&] { ticksWhileWaiting += waiting; };
+    Timer timer(30, countTick, &other.window);
     timer.setEnabled(true);
 
     int clicksWhileWaiting = -1;

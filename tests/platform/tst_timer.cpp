@@ -33,8 +33,8 @@ void TimerTest::enablingAnEnabledTimerKeepsItsPeriod()
     // restart would push the tick on each time. A loaded machine only spaces the calls out.
     int ticks = 0;
     QObject owner;
-    Timer timer(
-        300, [&] { ++ticks; }, &owner);
+    const auto countTick = [&] { ++ticks; };
+    Timer timer(300, countTick, &owner);
     timer.setEnabled(true);
     QTimer enableAgain;
     QObject::connect(&enableAgain, &QTimer::timeout, &owner, [&] { timer.setEnabled(true); });
@@ -50,8 +50,8 @@ void TimerTest::disablingAndEnablingRestartsThePeriod()
     qint64 firstTick = -1;
     qint64 enabledAgain = -1;
     QObject owner;
-    Timer timer(
-        300, [&] { firstTick = firstTick < 0 ? clock.elapsed() : firstTick; }, &owner);
+    const auto noteFirstTick = [&] { firstTick = firstTick < 0 ? clock.elapsed() : firstTick; };
+    Timer timer(300, noteFirstTick, &owner);
 
     clock.start();
     timer.setEnabled(true);
@@ -74,8 +74,8 @@ void TimerTest::ticksAreNeverEarly()
     QElapsedTimer clock;
     QList<qint64> ticks;
     QObject owner;
-    Timer timer(
-        500, [&] { ticks.append(clock.elapsed()); }, &owner);
+    const auto noteTick = [&] { ticks.append(clock.elapsed()); };
+    Timer timer(500, noteTick, &owner);
 
     clock.start();
     timer.setEnabled(true);
@@ -90,8 +90,8 @@ void TimerTest::disabledTimerStaysSilent()
 {
     int ticks = 0;
     QObject owner;
-    Timer timer(
-        20, [&] { ++ticks; }, &owner);
+    const auto countTick = [&] { ++ticks; };
+    Timer timer(20, countTick, &owner);
     timer.setEnabled(true);
     QTRY_VERIFY(ticks > 0);
 
@@ -127,8 +127,8 @@ void TimerTest::errorInTheTickHandlerIsReportedAndTheTimerGoesOn()
 void TimerTest::noTimerLeftRaisesTheError()
 {
     QObject owner;
-    Timer timer(
-        500, [] {}, &owner);
+    const auto doNothing = [] {};
+    Timer timer(500, doNothing, &owner);
     Timer::setTimerLimitForTesting(0);
 
     QString message;
@@ -145,12 +145,11 @@ void TimerTest::noTimerLeftRaisesTheError()
 void TimerTest::disabledOrDestroyedTimersGiveTheirTimerBack()
 {
     QObject owner;
-    Timer second(
-        500, [] {}, &owner);
+    const auto doNothing = [] {};
+    Timer second(500, doNothing, &owner);
     Timer::setTimerLimitForTesting(1);
     {
-        Timer first(
-            500, [] {}, &owner);
+        Timer first(500, doNothing, &owner);
         first.setEnabled(true);
         QVERIFY_THROWS_EXCEPTION(OutOfResourcesError, second.setEnabled(true));
         first.setEnabled(false);

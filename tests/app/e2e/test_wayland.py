@@ -27,7 +27,25 @@ from desktop import (APPLICATION_TITLE, CRASH_BOX, CRASH_CAPTION, CREDIT_BOX, FA
 from sway import Sway, missing_tools as missing_sway_tools
 
 SOCKET = "wayland-zelvora"
-TOPLEVEL = re.compile(r"get_toplevel\(new id xdg_toplevel@(\d+)\)")
+# A window made, in the client's protocol log: libwayland 1.23 writes object ids as
+# "xdg_toplevel#17", older releases as "xdg_toplevel@17".
+TOPLEVEL = re.compile(r"get_toplevel\(new id xdg_toplevel[@#](\d+)\)")
+
+
+class ToplevelPattern(unittest.TestCase):
+    """The pattern the window counts rest on, against both releases' log lines."""
+
+    def test_finds_new_toplevels_in_either_spelling_and_nothing_else(self):
+        for line, ids in [
+            ("[1234.567]  -> xdg_surface@16.get_toplevel(new id xdg_toplevel@17)", ["17"]),
+            ("[1234.567] {Default Queue}  -> xdg_surface#16.get_toplevel(new id xdg_toplevel#17)",
+             ["17"]),
+            ("[1234.567]  -> xdg_toplevel@17.set_title(\"Zelvora 2000\")", []),
+            ("[1234.567]  -> xdg_toplevel#21.set_parent(xdg_toplevel#17)", []),
+            ("[1234.567]  -> wl_compositor@4.create_surface(new id wl_surface@17)", []),
+        ]:
+            with self.subTest(line=line):
+                self.assertEqual(TOPLEVEL.findall(line), ids)
 
 
 class Compositor:

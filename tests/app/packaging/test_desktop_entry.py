@@ -1,8 +1,10 @@
-"""The installed program, started the way a menu starts it: from its desktop entry.
+"""The installed desktop entry: what a menu shows of it, and the program started the way
+a menu starts it.
 
-Installs the build tree into a temporary prefix, runs the entry's Exec line with that
-prefix's games folder (where Debian puts games) first on PATH, and checks that the windows carry the window class
-the entry's StartupWMClass names, so a desktop groups them under the entry's icon.
+Installs the build tree into a temporary prefix and reads the entry there. Then runs the
+entry's Exec line with that prefix's games folder (where Debian puts games) first on
+PATH, and checks that the windows carry the window class the entry's StartupWMClass
+names, so a desktop groups them under the entry's icon.
 """
 
 import configparser
@@ -18,6 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from desktop import WELCOME_BOX, DesktopTestCase, tool  # noqa: E402
 
 ENTRY = "share/applications/zelvora2000.desktop"
+ICON_SIZES = (32, 48, 64, 128, 256)
 
 
 def window_class(window):
@@ -27,7 +30,9 @@ def window_class(window):
     return names[1] if len(names) == 2 else None
 
 
-class DesktopEntryLaunch(DesktopTestCase):
+class InstalledEntry:
+    """The build tree installed into a temporary prefix, and its entry's main group."""
+
     @classmethod
     def setUpClass(cls):
         cls.prefix = tempfile.TemporaryDirectory()
@@ -42,11 +47,37 @@ class DesktopEntryLaunch(DesktopTestCase):
     def tearDownClass(cls):
         cls.prefix.cleanup()
 
+    def installed(self, path):
+        return os.path.join(self.prefix.name, path)
+
+
+class DesktopEntryFields(InstalledEntry, unittest.TestCase):
+    def test_menu_shows_the_program_among_games_and_amusements(self):
+        for key, value in [("Type", "Application"), ("Name", "Zelvora 2000 Demo"),
+                           ("Terminal", "false")]:
+            with self.subTest(key=key):
+                self.assertEqual(self.entry.get(key), value)
+        self.assertTrue(self.entry.get("Comment"), "a menu shows the comment as a tooltip")
+        categories = self.entry.get("Categories", "").split(";")
+        for category in ["Game", "Amusement"]:
+            self.assertIn(category, categories)
+
+    def test_exec_and_icon_name_installed_files(self):
+        program = shlex.split(self.entry["Exec"])[0]
+        self.assertNotIn("/", program, "a menu finds the program through PATH")
+        self.assertTrue(os.path.isfile(self.installed(os.path.join("games", program))), program)
+        for size in ICON_SIZES:
+            icon = f"share/icons/hicolor/{size}x{size}/apps/{self.entry['Icon']}.png"
+            with self.subTest(icon=icon):
+                self.assertTrue(os.path.isfile(self.installed(icon)))
+
+
+class DesktopEntryLaunch(InstalledEntry, DesktopTestCase):
     def test_exec_line_starts_the_installed_program_with_the_entry_window_class(self):
         command = [word for word in shlex.split(self.entry["Exec"]) if not word.startswith("%")]
         self.assertEqual(len(command), 1, "the program takes no arguments")
         self.assertNotIn("/", command[0], "a menu finds the program through PATH")
-        installed = os.path.join(self.prefix.name, "games", command[0])
+        installed = self.installed(os.path.join("games", command[0]))
         os.environ["PATH"] = os.path.dirname(installed) + os.pathsep + os.environ["PATH"]
         os.environ["ZELVORA_PROGRAM"] = command[0]
 

@@ -1,6 +1,7 @@
 // The Debian package CPack builds from this build tree: its dependencies (read from
 // the program by dpkg-shlibdeps, plus the font package), the files it carries, its
 // licence and changelog, and what lintian, Debian's package checker, finds in it.
+#include "tests/app/packaging/installedfiles.h"
 #include "tests/app/packaging/toolrun.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@ private slots:
 
 private:
     QString field(const QString& name) const;
+    QStringList metainfoFindings() const;
     QString unpacked(const QString& path) const { return contents_.filePath(path); }
 
     QTemporaryDir output_;
@@ -99,16 +101,8 @@ void DebianPackageTest::control()
 void DebianPackageTest::carries_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("program, where Debian puts games") << QStringLiteral("./usr/games/zelvora2000");
-    QTest::newRow("manual page") << QStringLiteral("./usr/share/man/man6/zelvora2000.6.gz");
-    QTest::newRow("German manual page") << QStringLiteral("./usr/share/man/de/man6/zelvora2000.6.gz");
-    QTest::newRow("copyright") << QStringLiteral("./usr/share/doc/zelvora2000/copyright");
-    QTest::newRow("changelog") << QStringLiteral("./usr/share/doc/zelvora2000/changelog.gz");
-    QTest::newRow("desktop entry") << QStringLiteral("./usr/share/applications/zelvora2000.desktop");
-    QTest::newRow("metainfo") << QStringLiteral("./usr/share/metainfo/org.example.zelvora2000.metainfo.xml");
-    for (int size : {32, 48, 64, 128, 256})
-        QTest::addRow("icon %dx%d", size, size)
-            << QStringLiteral("./usr/share/icons/hicolor/%1x%1/apps/zelvora2000.png").arg(size);
+    for (const InstalledFile& file : installedFiles())
+        QTest::newRow(qPrintable(file.what)) << QStringLiteral("./usr/") + file.path;
 }
 
 void DebianPackageTest::carries()
@@ -158,9 +152,32 @@ void DebianPackageTest::lintianFindsNoErrorOrWarning()
         QSKIP("lintian is not installed (package lintian)");
     QVERIFY2(run.finished, qPrintable(run.output));
     // A tag is a line "E: <package>: <tag> ..."; lintian also warns about running as root.
-    static const QRegularExpression tag(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption);
-    QVERIFY2(!tag.match(run.output).hasMatch(), qPrintable(run.output));
+    static const QRegularExpression tag(QStringLiteral("^([EW]): zelvora2000: (\\S+)"),
+                                        QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch& match : tag.globalMatch(run.output)) {
+        // Newer lintian runs appstream's validation, which fails for want of a homepage
+        // the project does not have: accepted while that is appstream's only finding.
+        const bool knownFinding =
+            match.captured(1) == QLatin1String("W") &&
+            match.captured(2) == QLatin1String("appstream-metadata-validation-failed") &&
+            metainfoFindings() == QStringList{QStringLiteral("url-homepage-missing")};
+        QVERIFY2(knownFinding, qPrintable(run.output));
+    }
     QVERIFY2(run.succeeded(), qPrintable(run.output));
+}
+
+QStringList DebianPackageTest::metainfoFindings() const
+{
+    const ToolRun run =
+        runTool(QStringLiteral("appstreamcli"),
+                {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--no-color"),
+                 unpacked(QStringLiteral("usr/share/metainfo/org.example.zelvora2000.metainfo.xml"))});
+    static const QRegularExpression finding(QStringLiteral("^[EWIP]: [^:]*:[^:]*: (\\S+)"),
+                                            QRegularExpression::MultilineOption);
+    QStringList findings;
+    for (const QRegularExpressionMatch& match : finding.globalMatch(run.output))
+        findings << match.captured(1);
+    return findings;
 }
 
 QTEST_GUILESS_MAIN(DebianPackageTest)

@@ -1,7 +1,8 @@
 // What `cmake --install` puts into a prefix: the program, the desktop entry, the
 // AppStream description, the icons, the manual page, the copyright and the changelog,
-// checked in a fresh temporary prefix.
-#include "tests/app/packaging/desktopentry.h"
+// checked in a fresh temporary prefix. The entry's keys are read by
+// test_desktop_entry.py.
+#include "tests/app/packaging/installedfiles.h"
 #include "tests/app/packaging/toolrun.h"
 
 #include <QFile>
@@ -20,11 +21,6 @@ const QString germanManualPath = QStringLiteral("share/man/de/man6/zelvora2000.6
 // Debian's place for games, beside bin/.
 const QString programDir = QStringLiteral("games/");
 
-QString iconPath(int size, const QString& name = QStringLiteral("zelvora2000"))
-{
-    return QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(name);
-}
-
 } // namespace
 
 class InstallTest : public QObject
@@ -37,8 +33,6 @@ private slots:
     void iconIsTheOriginalEnlargedPixelByPixel_data();
     void iconIsTheOriginalEnlargedPixelByPixel();
     void originalIconIsInstalledUnchanged();
-    void desktopEntry();
-    void desktopEntryPointsAtInstalledFiles();
     void metainfoDescribesTheEntry();
     void desktopEntryValidates();
     void metainfoValidates();
@@ -63,15 +57,8 @@ void InstallTest::initTestCase()
 void InstallTest::installsFile_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("program") << programDir + QStringLiteral("zelvora2000");
-    QTest::newRow("desktop entry") << entryPath;
-    QTest::newRow("AppStream metainfo") << metainfoPath;
-    QTest::newRow("manual page") << manualPath;
-    QTest::newRow("German manual page") << germanManualPath;
-    QTest::newRow("copyright") << QStringLiteral("share/doc/zelvora2000/copyright");
-    QTest::newRow("changelog") << QStringLiteral("share/doc/zelvora2000/changelog.gz");
-    for (int size : {32, 48, 64, 128, 256})
-        QTest::addRow("icon %dx%d", size, size) << iconPath(size);
+    for (const InstalledFile& file : installedFiles())
+        QTest::newRow(qPrintable(file.what)) << file.path;
 }
 
 void InstallTest::installsFile()
@@ -85,7 +72,7 @@ void InstallTest::installsFile()
 void InstallTest::iconIsTheOriginalEnlargedPixelByPixel_data()
 {
     QTest::addColumn<int>("size");
-    for (int size : {32, 48, 64, 128, 256})
+    for (int size : installedIconSizes)
         QTest::addRow("%dx%d", size, size) << size;
 }
 
@@ -95,7 +82,7 @@ void InstallTest::iconIsTheOriginalEnlargedPixelByPixel()
 {
     QFETCH(int, size);
     const QImage original = QImage(QStringLiteral(ZELVORA_ICON)).convertToFormat(QImage::Format_ARGB32);
-    const QImage icon = QImage(installed(iconPath(size))).convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = QImage(installed(installedIconPath(size))).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(original.size(), QSize(32, 32));
     QCOMPARE(icon.size(), QSize(size, size));
     for (int y = 0; y < size; ++y) {
@@ -115,31 +102,7 @@ void InstallTest::iconIsTheOriginalEnlargedPixelByPixel()
 
 void InstallTest::originalIconIsInstalledUnchanged()
 {
-    QCOMPARE(readAll(installed(iconPath(32))), readAll(QStringLiteral(ZELVORA_ICON)));
-}
-
-void InstallTest::desktopEntry()
-{
-    const DesktopEntry entry(installed(entryPath));
-    QVERIFY2(entry.isValid(), "no [Desktop Entry] group");
-    QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
-    QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Zelvora 2000 Demo"));
-    QCOMPARE(entry.value(QStringLiteral("Terminal")), QStringLiteral("false"));
-    QVERIFY(!entry.value(QStringLiteral("Comment")).isEmpty());
-    const QStringList categories = entry.list(QStringLiteral("Categories"));
-    QVERIFY2(categories.contains(QLatin1String("Game")), qPrintable(categories.join(u';')));
-    QVERIFY2(categories.contains(QLatin1String("Amusement")), qPrintable(categories.join(u';')));
-}
-
-void InstallTest::desktopEntryPointsAtInstalledFiles()
-{
-    const DesktopEntry entry(installed(entryPath));
-    const QString program = entry.value(QStringLiteral("Exec")).section(u' ', 0, 0);
-    QVERIFY2(!program.contains(u'/'), "a menu finds the program through PATH");
-    QVERIFY2(QFile::exists(installed(programDir + program)), qPrintable(program));
-    const QString icon = entry.value(QStringLiteral("Icon"));
-    for (int size : {32, 48, 64, 128, 256})
-        QVERIFY2(QFile::exists(installed(iconPath(size, icon))), qPrintable(iconPath(size, icon)));
+    QCOMPARE(readAll(installed(installedIconPath(32))), readAll(QStringLiteral(ZELVORA_ICON)));
 }
 
 void InstallTest::metainfoDescribesTheEntry()
@@ -202,33 +165,61 @@ void InstallTest::metainfoValidates()
                  QStringLiteral("--no-color"), installed(metainfoPath)});
     if (!run.started)
         QSKIP("appstreamcli is not installed (package appstream)");
-    QVERIFY2(run.succeeded(), qPrintable(run.output));
-    // Pedantic hints do not fail it; each is a line "P: <id>:<line>: <tag>".
-    static const QRegularExpression issue(QStringLiteral("^[EWIP]: "), QRegularExpression::MultilineOption);
-    QVERIFY2(!issue.match(run.output).hasMatch(), qPrintable(run.output));
+    QVERIFY2(run.finished, qPrintable(run.output));
+    // Each finding is a line "<severity>: <id>:<line>: <tag> [<detail>]". Two are known:
+    // the project has no homepage to name, and appstream before 1.0 does not know the
+    // developer element yet.
+    const ToolRun version = runTool(QStringLiteral("appstreamcli"), {QStringLiteral("--version")});
+    static const QRegularExpression before1(QStringLiteral("version: 0\\."));
+    QStringList known{QStringLiteral("W url-homepage-missing")};
+    if (before1.match(version.output).hasMatch())
+        known << QStringLiteral("I unknown-tag developer");
+    static const QRegularExpression finding(QStringLiteral("^([EWIP]): [^:]*:[^:]*: (.*)$"),
+                                            QRegularExpression::MultilineOption);
+    QStringList findings;
+    for (const QRegularExpressionMatch& match : finding.globalMatch(run.output))
+        findings << match.captured(1) + u' ' + match.captured(2).trimmed();
+    for (const QString& found : findings)
+        QVERIFY2(known.contains(found), qPrintable(run.output));
+    // It fails on a warning: then only for a known one.
+    QVERIFY2(run.exitCode == 0 || !findings.isEmpty(), qPrintable(run.output));
 }
 
 void InstallTest::manualPageRenders_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("English") << manualPath;
-    QTest::newRow("German") << germanManualPath;
+    QTest::addColumn<QString>("synopsisHeading");
+    QTest::newRow("English") << manualPath << QStringLiteral("SYNOPSIS");
+    QTest::newRow("German") << germanManualPath << QStringLiteral("ÜBERSICHT");
+}
+
+// What a reader sees of a terminal page: groff marks bold and underline with
+// overstrikes in older releases and with colour escapes (and links) in newer ones.
+static QString plainText(QString page)
+{
+    static const QRegularExpression marks(
+        QStringLiteral("\\x1b\\[[0-9;]*m|\\x1b\\]8;[^\\x1b\\x07]*(\\x1b\\\\|\\x07)|.\\x08"));
+    return page.remove(marks);
 }
 
 // man reads the compressed page and reports what groff stumbles over.
 void InstallTest::manualPageRenders()
 {
     QFETCH(QString, path);
+    QFETCH(QString, synopsisHeading);
     const ToolRun run = runTool(QStringLiteral("man"),
                                 {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
                                  QStringLiteral("-l"), QStringLiteral("-Tutf8"), installed(path)});
     if (!run.started)
         QSKIP("man is not installed (package man-db)");
     QVERIFY2(run.succeeded(), qPrintable(run.output));
-    QVERIFY2(run.output.contains(QLatin1String("ZELVORA2000(6)")), qPrintable(run.output));
+    const QString page = plainText(run.output);
+    QVERIFY2(page.startsWith(QLatin1String("ZELVORA2000(6)")), qPrintable(page));
+    QVERIFY2(page.contains(u'\n' + synopsisHeading + QStringLiteral("\n       zelvora2000\n")),
+             qPrintable(page));
     static const QRegularExpression warning(QStringLiteral("^(troff|man|groff|preconv):"),
                                             QRegularExpression::MultilineOption);
-    QVERIFY2(!warning.match(run.output).hasMatch(), qPrintable(run.output));
+    QVERIFY2(!warning.match(page).hasMatch(), qPrintable(page));
 }
 
 QTEST_GUILESS_MAIN(InstallTest)
