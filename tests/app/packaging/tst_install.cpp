@@ -215,7 +215,7 @@ void InstallTest::manualPageRenders()
     QVERIFY2(run.succeeded(), qPrintable(run.output));
     const QString page = plainText(run.output);
     QVERIFY2(page.startsWith(QLatin1String("ZELVORA2000(6)")), qPrintable(page));
-    QVERIFY2(page.contains(u'\n' + synopsisHeading + QStringLiteral("\n       zelvora2000\n")),
+    QVERIFY2(page.contains(u'\n' + synopsisHeading + QStringLiteral("\n       zelvora2000 [")),
              qPrintable(page));
     static const QRegularExpression warning(QStringLiteral("^(troff|man|groff|preconv):"),
                                             QRegularExpression::MultilineOption);
