@@ -16,8 +16,7 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop import WELCOME_BOX, DesktopTestCase, tool  # noqa: E402
+from desktop import WELCOME_BOX, DesktopTestCase, tool
 
 ENTRY = "share/applications/zelvora2000.desktop"
 ICON_SIZES = (32, 48, 64, 128, 256)
