@@ -6,7 +6,7 @@ import tempfile
 
 import atspi
 import screenreader
-from desktop import CRASH_BOX, ERROR_DIALOG, FAREWELL_BOX, press, run_tests
+from desktop import CRASH_BOX, ERROR_DIALOG, FAREWELL_BOX, press, run_tests, wait_for
 from heard import (BOOT_JOKES, BOOT_VALUES, CALM_VALUES, CRASH_VALUES, DIALOG_BUTTONS,
                    DIALOG_OPTIONS, DIALOG_TEXTS, ERROR_CAPTION, LOADED_CAPTION, START_CAPTION,
                    HeardTestCase, info_box_reading, is_announcement)
@@ -33,6 +33,18 @@ class SpokenRoad(HeardTestCase):
         """Waits for Orca to speak the text as an announcement: a notification."""
         return self.reader.wait_spoken(lambda line: is_announcement(line, text), timeout,
                                        f"the announcement {text!r}")
+
+    def focus_after_tab(self, focusable, timeout=30):
+        """Waits for what Orca speaks of the focus after its echo of the Tab just pressed:
+        under load, what it says of an earlier focus can still come after the press."""
+        def heard():
+            lines = self.reader.since_mark()
+            echo = next((i for i, line in enumerate(lines) if line.strip() == "tab"), None)
+            if echo is None:
+                return None
+            return next((line for line in lines[echo + 1:] if line.startswith(tuple(focusable))), None)
+
+        return wait_for(heard, timeout, "the focus after Tab")
 
     def test_the_whole_road_as_orca_speaks_it(self):
         """One run from the welcome box to the credit box, driven by keys where a key
@@ -62,7 +74,7 @@ class SpokenRoad(HeardTestCase):
         for _ in range(len(DIALOG_BUTTONS) + len(DIALOG_OPTIONS) + 2):
             reader.set_mark()
             press("Tab", window=dialog_window)
-            line = self.spoken(lambda line: line.startswith(tuple(focusable)))
+            line = self.focus_after_tab(focusable)
             if line.startswith("Schon gut"):
                 break
         else:
