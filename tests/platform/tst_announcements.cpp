@@ -45,7 +45,6 @@ QStringList told;
 
 void record(QAccessibleEvent* event)
 {
-    QAccessibleInterface* interface = event->accessibleInterface();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement) {
         const auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
@@ -53,6 +52,7 @@ void record(QAccessibleEvent* event)
         told.append(announcement->message());
     }
 #else
+    QAccessibleInterface* interface = event->accessibleInterface();
     if (event->type() == QAccessible::ObjectShow && interface &&
         interface->role() == QAccessible::Notification) {
         // A screen reader reads the notification when it hears of it: its name must be
