@@ -19,8 +19,15 @@ from desktop import wait_for
 
 # The line, then the voice: "SPEECH OUTPUT: 'Start push button.'{'established': False}".
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s?(?:\{[^{}]*\}|None)?$", re.MULTILINE)
-# The line Orca writes once it listens to the accessibility bus.
-LISTENING = "ORCA: Starting ATSPI registry."
+# The line Orca writes once it listens to the accessibility bus: Orca 43's, then 48's.
+LISTENING = ("ORCA: Starting ATSPI registry.", "ORCA: Starting Atspi main event loop")
+
+
+def orca_version():
+    """Orca's major version, from `orca --version` ("Orca version 48.1, ...")."""
+    output = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    match = re.search(r"Orca version (\d+)", output)
+    return int(match.group(1)) if match else 0
 
 
 def missing_tools():
@@ -40,14 +47,18 @@ class ScreenReader:
         os.makedirs(settings, exist_ok=True)
         environment = dict(os.environ, HOME=settings, XDG_CONFIG_HOME=settings,
                            XDG_DATA_HOME=settings, XDG_CACHE_HOME=settings,
-                           GSETTINGS_BACKEND="memory", LANG="C.UTF-8")
+                           GSETTINGS_BACKEND="memory", LANG="C.UTF-8",
+                           # No speech server: one of our own that nothing serves, and none
+                           # started for it, so Orca logs what it would speak and no server
+                           # outlives the test.
+                           SPEECHD_ADDRESS=f"unix_socket:{folder}/speechd.sock",
+                           SPEECHD_CMD="/bin/false")
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             environment.pop(name, None)
         self.output = open(os.path.join(folder, "orca-output.txt"), "w")
-        # Speech disabled: the lines are logged all the same, and no speech server is
-        # started that would outlive the test.
+        # Speech stays enabled: Orca 48 logs an announcement only when it would speak.
         self.process = subprocess.Popen(
-            ["orca", "--disable", "speech", "--disable", "braille",
+            ["orca", "--disable", "braille",
              "--debug-file", f"/dev/fd/{follower}"],
             stdin=subprocess.DEVNULL, stdout=self.output, stderr=subprocess.STDOUT,
             env=environment, start_new_session=True, pass_fds=(follower,))
@@ -56,7 +67,8 @@ class ScreenReader:
         self.reader.start()
         self.mark = 0
         try:
-            wait_for(lambda: self._ended() or LISTENING in self._log(), 60, "Orca to listen")
+            wait_for(lambda: self._ended() or any(line in self._log() for line in LISTENING), 60,
+                     "Orca to listen")
             if self._ended():
                 raise RuntimeError(f"Orca ended at its start:\n{self._output()}")
         except BaseException:

@@ -49,6 +49,9 @@ class SpokenRoad(HeardTestCase):
     def test_the_whole_road_as_orca_speaks_it(self):
         """One run from the welcome box to the credit box, driven by keys where a key
         closes no window, and what Orca speaks at each moment."""
+        # Orca 48 takes Qt's own announcements, but drops the one made just before the
+        # crash box appears (the new values); Orca 43 hears each as a notification.
+        drops_announcement_before_a_window = screenreader.orca_version() >= 48
         self.reader = reader = screenreader.ScreenReader(
             tempfile.mkdtemp(prefix="zelvora-orca.", dir=bus.home))
         self.addCleanup(reader.stop)
@@ -92,13 +95,14 @@ class SpokenRoad(HeardTestCase):
         reader.set_mark()
         press("Return", window=main_window)
         self.announced(START_CAPTION)
-        self.announced(info_box_reading(CRASH_VALUES))
         self.spoken("Fehler Nr. 1: Zelvora abgestürzt")
-        spoken = reader.since_mark()
-        self.assertLess(
-            next(i for i, line in enumerate(spoken)
-                 if is_announcement(line, info_box_reading(CRASH_VALUES))),
-            next(i for i, line in enumerate(spoken) if "Fehler Nr. 1" in line), spoken)
+        if not drops_announcement_before_a_window:
+            self.announced(info_box_reading(CRASH_VALUES))
+            spoken = reader.since_mark()
+            self.assertLess(
+                next(i for i, line in enumerate(spoken)
+                     if is_announcement(line, info_box_reading(CRASH_VALUES))),
+                next(i for i, line in enumerate(spoken) if "Fehler Nr. 1" in line), spoken)
         self.answer_heard(program, CRASH_BOX, "Abbrechen")
         self.spoken("Wir hoffen, diese Demo hat Ihnen gefallen. Ihr Korvantis-Team.")
         self.answer_heard(program, FAREWELL_BOX, "OK")
@@ -114,8 +118,11 @@ class SpokenRoad(HeardTestCase):
                      *(info_box_reading(values) for values in (BOOT_VALUES, CRASH_VALUES,
                                                                CALM_VALUES))]
         for text in announced:
-            self.assertEqual(sum(is_announcement(line, text) for line in road), 1,
-                             f"{text!r} in {road}")
+            times = sum(is_announcement(line, text) for line in road)
+            if drops_announcement_before_a_window and text == info_box_reading(CRASH_VALUES):
+                self.assertLessEqual(times, 1, f"{text!r} in {road}")
+            else:
+                self.assertEqual(times, 1, f"{text!r} in {road}")
         # The crash ticks move the box and the strip and announce nothing.
         self.assertFalse([line for line in road if line.startswith("notification ")
                           and not any(is_announcement(line, text) for text in announced)], road)
