@@ -78,16 +78,35 @@ class CrashSequence(DesktopTestCase):
         elapsed = time.monotonic() - answered
         self.assertGreaterEqual(elapsed, 0.85, "98 or 99 crash ticks of 10 ms")
         farewell = client_rectangle(farewell_box, origin)
-        at_farewell = Screenshot()
-        strip = find_strip(at_farewell, origin, [farewell])
-        if strip is None:
-            # Placed far right, the strip shows only a sliver at the right edge, too
-            # narrow to be read; at its old place it would show whole.
-            strip_area = (640 - MIN_STRIP_RUN, 0, 640, 480)
-        else:
+
+        def read_screen():
+            shot = Screenshot()
+            strip = find_strip(shot, origin, [farewell])
+            if strip is None:
+                # Placed far right, the strip shows only a sliver at the right edge, too
+                # narrow to be read; at its old place it would show whole.
+                strip_area = (640 - MIN_STRIP_RUN, 0, 640, 480)
+            else:
+                left, top, _ = strip
+                strip_area = (left, top, 640, top + STRIP_HEIGHT)
+            return shot, strip, strip_area
+
+        def settled():
+            # Under load the X server can show the sky where the crash box or the strip
+            # stood a moment longer, until the main window's repaint arrives.
+            reading = read_screen()
+            shot, _, strip_area = reading
+            covered = [strip_area, farewell, (0, STRIP_AT_START[1], 640, 480)]
+            cells = [(x, y) for x, y in FIRST_CELLS if not inside(covered, x, y)]
+            return reading if all(is_white(shot.pixel(origin.x + x, origin.y + y)) for x, y in cells) else None
+
+        try:
+            at_farewell, strip, strip_area = wait_for(settled, 15, "the first characters", interval=0.2)
+        except AssertionError:
+            at_farewell, strip, strip_area = read_screen()  # the checks below say what is wrong
+        if strip is not None:
             left, top, exact = strip
             self.assertNotEqual((left, top), STRIP_AT_START, "the strip left its place")
-            strip_area = (left, top, 640, top + STRIP_HEIGHT)
         self.assert_characters_drawn(before, at_farewell, origin, [strip_area, farewell])
         program.answer(farewell_box)
 
