@@ -34,7 +34,7 @@ def run(command, cwd=None, umask=0o022, timeout=1200, env=None):
 
 def cet_start_files():
     """Whether the C library's start files carry the note that lets a program be marked
-    as control-flow protected (Debian 13's do, Debian 12's do not)."""
+    as control-flow protected (neither Debian 12's nor Debian 13's do)."""
     start = subprocess.run(["gcc", "-print-file-name=Scrt1.o"], capture_output=True,
                            text=True).stdout.strip()
     notes = subprocess.run(["readelf", "--notes", start], capture_output=True, text=True).stdout
