@@ -64,9 +64,18 @@ QString asTyped(const QStringList& arguments, const QString& name)
     return QLatin1Char('-') + name;
 }
 
-QString mistake(const QString& what)
+CommandLine answer(CommandLine::Request request, const QString& text)
 {
-    return QStringLiteral("%1: %2; see '%1 --help'").arg(QLatin1String(programName), what);
+    CommandLine commandLine;
+    commandLine.request = request;
+    commandLine.text = text;
+    return commandLine;
+}
+
+CommandLine mistake(const QString& what)
+{
+    return answer(CommandLine::Request::Mistake,
+                  QStringLiteral("%1: %2; see '%1 --help'").arg(QLatin1String(programName), what));
 }
 
 } // namespace
@@ -102,20 +111,17 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())
-            return {CommandLine::Request::Mistake,
-                    mistake(QStringLiteral("unknown option '%1'").arg(asTyped(arguments, unknown.first())))};
+            return mistake(QStringLiteral("unknown option '%1'").arg(asTyped(arguments, unknown.first())));
         QString reason = parser.errorText();
         // Qt's sentence, made part of ours.
         if (reason.endsWith(QLatin1Char('.')))
             reason.chop(1);
         if (!reason.isEmpty())
             reason[0] = reason[0].toLower();
-        return {CommandLine::Request::Mistake, mistake(reason)};
+        return mistake(reason);
     }
     if (!parser.positionalArguments().isEmpty())
-        return {
-            CommandLine::Request::Mistake,
-            mistake(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()))};
+        return mistake(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     if (parser.isSet(help)) {
         // The usage line names the program as it was started, which the parser reads
         // from the application object; this one needs no display.
@@ -125,12 +131,15 @@ CommandLine parseCommandLine(const QStringList& arguments)
         std::optional<QCoreApplication> application;
         if (!QCoreApplication::instance())
             application.emplace(argc, argv);
-        return {CommandLine::Request::Help, parser.helpText() + QLatin1String(helpEpilogue)};
+        return answer(CommandLine::Request::Help, parser.helpText() + QLatin1String(helpEpilogue));
     }
     if (parser.isSet(version))
-        return {CommandLine::Request::Version,
-                QStringLiteral("%1 %2\n").arg(QLatin1String(programName), programVersion())};
-    return {};
+        return answer(CommandLine::Request::Version,
+                      QStringLiteral("%1 %2\n").arg(QLatin1String(programName), programVersion()));
+    CommandLine run;
+    run.platform = parser.value(QStringLiteral("platform"));
+    run.display = parser.value(QStringLiteral("display"));
+    return run;
 }
 
 int answerCommandLine(const CommandLine& commandLine)

@@ -12,6 +12,10 @@ struct CommandLine
     Request request = Request::Run;
     // The help text, or the line naming the mistake.
     QString text;
+    // Qt's -platform and -display, as given (empty: not given); they win over the
+    // environment.
+    QString platform;
+    QString display;
 };
 
 // The arguments as Qt would read them, before any application object exists.

@@ -1,5 +1,7 @@
 #include "app/displayfailure.h"
 
+#include "app/commandline.h"
+
 #include <QList>
 #include <cstdio>
 #include <cstdlib>
@@ -51,22 +53,12 @@ QString valueOrUnset(const char* name, const QByteArray& value)
                            : QStringLiteral("%1=%2").arg(QLatin1String(name), QString::fromLocal8Bit(value));
 }
 
-// -platform and -display on the command line win over the environment, as Qt has it.
-QString optionValue(const QStringList& arguments, const QString& name)
-{
-    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1Char('-') + name || arguments[i] == QLatin1String("--") + name)
-            return arguments[i + 1];
-    }
-    return {};
-}
-
 } // namespace
 
-DisplayFailureReport::DisplayFailureReport(const QStringList& arguments)
+DisplayFailureReport::DisplayFailureReport(const CommandLine& commandLine)
 {
-    const QString platformOption = optionValue(arguments, QStringLiteral("platform"));
-    const QString displayOption = optionValue(arguments, QStringLiteral("display"));
+    const QString& platformOption = commandLine.platform;
+    const QString& displayOption = commandLine.display;
     const QString platformVariable = qEnvironmentVariable("QT_QPA_PLATFORM");
     const bool fromOption = !platformOption.isEmpty();
     held = new QList<HeldMessage>;

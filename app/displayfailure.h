@@ -2,7 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
+
+struct CommandLine;
 
 // While the application object is built: when Qt finds no window system it can start
 // on, it would abort with advice to reinstall. Instead the user reads one line that
@@ -11,7 +12,7 @@
 class DisplayFailureReport
 {
 public:
-    explicit DisplayFailureReport(const QStringList& arguments);
+    explicit DisplayFailureReport(const CommandLine& commandLine);
     ~DisplayFailureReport();
     DisplayFailureReport(const DisplayFailureReport&) = delete;
     DisplayFailureReport& operator=(const DisplayFailureReport&) = delete;

@@ -7,13 +7,12 @@
 
 int main(int argc, char** argv)
 {
-    const QStringList arguments = commandLineArguments(argc, argv);
-    const CommandLine commandLine = parseCommandLine(arguments);
+    const CommandLine commandLine = parseCommandLine(commandLineArguments(argc, argv));
     if (commandLine.request != CommandLine::Request::Run)
         return answerCommandLine(commandLine);
     dropUnusableScaleFactor();
 
-    DisplayFailureReport displayFailure(arguments);
+    DisplayFailureReport displayFailure(commandLine);
     Application app(argc, argv);
     displayFailure.end();
     app.Initialize();

@@ -14,6 +14,8 @@ class StartupTest : public QObject
 private slots:
     void qtOptionsAreLeftToQt_data();
     void qtOptionsAreLeftToQt();
+    void platformAndDisplayAsGiven_data();
+    void platformAndDisplayAsGiven();
     void requestsAndMistakes_data();
     void requestsAndMistakes();
     void helpListsOurOptionsOnly();
@@ -62,6 +64,30 @@ void StartupTest::qtOptionsAreLeftToQt()
     const CommandLine commandLine = parseCommandLine(QStringList{"zelvora2000"} + arguments);
     QCOMPARE(commandLine.request, CommandLine::Request::Run);
     QCOMPARE(commandLine.text, QString());
+}
+
+// What the report of a display that cannot be opened names as the user's own choice.
+void StartupTest::platformAndDisplayAsGiven_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("neither") << QStringList{"-reverse"} << QString() << QString();
+    QTest::newRow("both, separate values") << QStringList{"-platform", "xcb", "-display", ":9"} << "xcb"
+                                           << ":9";
+    QTest::newRow("both, with =") << QStringList{"-platform=wayland", "--display=:7"} << "wayland"
+                                  << ":7";
+}
+
+void StartupTest::platformAndDisplayAsGiven()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    const CommandLine commandLine = parseCommandLine(QStringList{"zelvora2000"} + arguments);
+    QCOMPARE(commandLine.request, CommandLine::Request::Run);
+    QCOMPARE(commandLine.platform, platform);
+    QCOMPARE(commandLine.display, display);
 }
 
 void StartupTest::requestsAndMistakes_data()
