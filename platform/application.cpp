@@ -12,6 +12,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -49,6 +51,19 @@ int& preferX11(int& argc)
     return argc;
 }
 
+// Without the decoder the texts would come out as wrong characters. A fault of the
+// installation: named in one line at start-up, before any window shows, rather than
+// escaping the constructor and aborting.
+void requireProgramCodePage()
+{
+    try {
+        requireCodePage();
+    } catch (const CodePageMissingError& missing) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), missing.what());
+        std::exit(1);
+    }
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : qt_(preferX11(argc), argv)
@@ -56,7 +71,7 @@ Application::Application(int& argc, char** argv) : qt_(preferX11(argc), argv)
     // Only the end request ends the loop: answering the welcome box closes the last
     // visible window, and that must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    requireCodePage();
+    requireProgramCodePage();
     LookAndFeel::apply(qt_);
     installAccessibility();
     loadQtTranslations(qt_);
